@@ -1,5 +1,6 @@
 #include "fuzz/RoundTrip.h"
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_set>
 
@@ -25,7 +26,11 @@ RoundTripStage runRoundTrip(const char16_t* format, const std::uint8_t* data, st
   bool readOk = false;
   trip.source = readCodec(format, data, size, readOk);
   if (trip.source == nullptr || !readOk) return RoundTripStage::NothingDecoded;
-  if (decodedPixels(*trip.source, squarePictures) > kRoundTripPixelBudget) {
+  // While fuzzing, a smaller decode budget (TINTERY_FUZZ_DECODE_BUDGET)
+  // narrows the round trips too.
+  const std::int64_t budget = decodeBudget() > 0 ? std::min(kRoundTripPixelBudget, decodeBudget())
+                                                 : kRoundTripPixelBudget;
+  if (decodedPixels(*trip.source, squarePictures) > budget) {
     return RoundTripStage::NothingDecoded;
   }
   trip.first = own(trip.source->decode(0));
