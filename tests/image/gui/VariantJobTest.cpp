@@ -351,14 +351,20 @@ TEST_F(VariantJobOnFiles, ConvertsWhatCouldBeReadOfATruncatedFile) {
 
 TEST(VariantJobWorkers, SeveralWorkersWriteTheSameFilesWithTheSameEvents) {
   // One file of every format, animations and icons with several entries
-  // among them; each run in a folder of its own.
+  // among them, between files that are skipped or read in part (the next
+  // file is loaded while the workers finish the one before); each run in a
+  // folder of its own.
   const std::string data = TINTERY_TEST_DATA;
+  std::string cut = tintery_test::bmp24Quadrants(16, 16);
+  cut.resize(54 + 100);
   const std::vector<std::pair<std::string, std::string>> sources = {
       {"a.bmp", tintery_test::bmp24Quadrants(9, 7)},
       {"b.gif", tintery_test::readRaw(data + "/gif/dispose_prev.gif")},
       {"c.ico", tintery_test::readRaw(data + "/ico/pillow.ico")},
       {"d.jpg", tintery_test::readRaw(data + "/jpeg/wild/hopper.jpg")},
       {"e.png", tintery_test::readRaw(data + "/png/wild/pil123p.png")},
+      {"f.png", "no picture at all"},
+      {"g.bmp", cut},
   };
   struct Run {
     std::vector<std::string> log;
@@ -372,6 +378,7 @@ TEST(VariantJobWorkers, SeveralWorkersWriteTheSameFilesWithTheSameEvents) {
       EXPECT_TRUE(tintery_test::writeBytes(folder.at(name), bytes));
       queue.push_back(folder.at16(name));
     }
+    queue.insert(queue.begin() + 2, folder.at16("missing.gif"));
     auto setting = obtainOwned<HSVSetting>();
     setting->mode = Hue;
     setting->numOfSamples = 6;
@@ -390,7 +397,10 @@ TEST(VariantJobWorkers, SeveralWorkersWriteTheSameFilesWithTheSameEvents) {
     return run;
   };
   const Run one = runWith(1);
-  EXPECT_EQ(one.files.size(), 5u * 6u);
+  EXPECT_EQ(one.files.size(), 6u * 6u);
+  EXPECT_EQ(std::count_if(one.log.begin(), one.log.end(),
+                          [](const std::string& line) { return line.rfind("skipped", 0) == 0; }),
+            2);
   for (const std::int32_t workers : {2, 3}) {
     const Run several = runWith(workers);
     EXPECT_EQ(several.log, one.log) << workers;

@@ -502,6 +502,44 @@ std::vector<std::uint8_t> variantOf(const std::vector<std::uint8_t>& source) {
   return written(*static_cast<Jpeg*>(variant.get()));
 }
 
+// The variant written straight from a picture's rows is the file the stored
+// road writes, byte for byte: with kept segments, odd sizes, grey and
+// four-channel sources, a filtered picture; pictures with alpha are left
+// to the stored road, and a refused write is a failure.
+TEST(JpegEncode, WritingLikeTheSourceMatchesTheStoredRoadByteForByte) {
+  const auto card = [](int x, int y, int c) { return (x * 29 + y * 11 + c * 70) % 256; };
+  std::vector<std::vector<std::uint8_t>> sources = {
+      libjpegFile(13, 7, 3, JCS_RGB, 90, card, iccSegments(profileBytes(3000, "RGB "), 65519)),
+      libjpegFile(1, 1, 3, JCS_RGB, 90, card),
+      fileBytes(kWild + "hopper_gray.jpg"),
+      fileBytes(kWild + "pil_sample_cmyk.jpg"),
+  };
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    auto source = readJpeg(sources[i]);
+    auto set = own(source->decode(0));
+    ASSERT_EQ(set->getCount(), 1) << i;
+    auto* hsv = s::image::filters::colors::Hsv::obtain();
+    hsv->hueShift = 45;
+    hsv->valueShift = 10;
+    set->get(0)->addFilter(hsv);
+    auto variant = own(source->encodeSetLike(set.get()));
+    ASSERT_NE(variant, nullptr) << i;
+    const std::vector<std::uint8_t> stored = written(*static_cast<Jpeg*>(variant.get()));
+    MemoryOutputStream direct;
+    EXPECT_TRUE(source->writeLike(set->get(0), direct)) << i;
+    EXPECT_EQ(direct.data, stored) << i;
+  }
+
+  auto source = readJpeg(sources[0]);
+  auto picture = testCard(8, 8);
+  picture->setHasAlpha(true);
+  MemoryOutputStream refusedAlpha;
+  EXPECT_FALSE(source->writeLike(picture.get(), refusedAlpha));
+  picture->setHasAlpha(false);
+  MemoryOutputStream full(100);
+  EXPECT_FALSE(source->writeLike(picture.get(), full));
+}
+
 TEST(JpegMetadata, OrientationSurvivesInTheVariants) {
   // orientation_rectangle.jpg: 2 x 1 pixels, EXIF orientation 8 (shown
   // turned a quarter to the left, so 1 x 2 on screen).

@@ -59,11 +59,22 @@ class Jpeg final : public thread::PooledObject<Jpeg, SinglePictureImage<IJpeg>> 
   // Row y of the pixel store (0 = top), three bytes per pixel.
   std::uint8_t* getRow(std::int32_t y);
 
+  // Writes what encodeLike(image) and then write() would, byte for byte,
+  // but compresses the picture's own rows: no store is filled, so a variant
+  // costs no second copy of its picture. Opaque pictures only (a JPEG file
+  // decodes to one); false for a picture with alpha, or when the library
+  // fails or the stream refuses the bytes.
+  bool writeLike(IBufferedImage* image, io::IOutputStream& stream) const;
+
  private:
   // Copies the saved APP1 and APP2 segments of a file being read.
   void keepSegments(const void* decompressInfo);
   // Writes the kept segments after the JFIF header.
   void writeSegments(void* compressInfo) const;
+  // Compresses the store, or `picture` when not null, at `quality` with the
+  // kept segments.
+  bool compress(io::IOutputStream& stream, image::win::BufferedImage* picture,
+                std::int32_t quality) const;
 
   std::int32_t quality_ = kDefaultQuality;
   bmp::win::Bitmap* store_ = nullptr;

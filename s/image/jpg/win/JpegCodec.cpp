@@ -14,6 +14,7 @@
 #include "s/image/bmp/win/Bitmap.h"
 #include "s/image/jpg/win/Jpeg.h"
 #include "s/image/jpg/win/JpegStreams.h"
+#include "s/image/win/BufferedImage.h"
 
 namespace s::image::jpg::win {
 
@@ -173,8 +174,21 @@ bool Jpeg::read(io::IInputStream& stream) {
 }
 
 bool Jpeg::write(io::IOutputStream& stream) {
-  const std::int32_t width = getWidth();
-  const std::int32_t height = getHeight();
+  return compress(stream, nullptr, quality_);
+}
+
+bool Jpeg::writeLike(IBufferedImage* imageInterface, io::IOutputStream& stream) const {
+  auto* image = static_cast<image::win::BufferedImage*>(imageInterface);
+  if (image == nullptr) return false;
+  if (image->hasFilters()) image = static_cast<image::win::BufferedImage*>(image->getFiltered());
+  if (image == nullptr || image->getPixels() == nullptr || image->hasAlpha()) return false;
+  return compress(stream, image, kDefaultQuality);
+}
+
+bool Jpeg::compress(io::IOutputStream& stream, image::win::BufferedImage* picture,
+                    std::int32_t quality) const {
+  const std::int32_t width = picture != nullptr ? picture->getWidth() : getWidth();
+  const std::int32_t height = picture != nullptr ? picture->getHeight() : getHeight();
   if (width <= 0 || height <= 0) return false;
   jpeg_compress_struct info;
   JpegErrors errors;
@@ -187,15 +201,17 @@ bool Jpeg::write(io::IOutputStream& stream) {
   useOutputStream(&info, stream);
   info.image_width = static_cast<JDIMENSION>(width);
   info.image_height = static_cast<JDIMENSION>(height);
-  // The library reads the store's blue-green-red rows as they are.
-  info.input_components = 3;
-  info.in_color_space = JCS_EXT_BGR;
+  // The library reads blue-green-red rows as they are: the store's three
+  // bytes per pixel, or a picture's four with the fourth (alpha) skipped.
+  // Both give the same samples, hence the same file.
+  info.input_components = picture != nullptr ? 4 : 3;
+  info.in_color_space = picture != nullptr ? JCS_EXT_BGRX : JCS_EXT_BGR;
   jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, quality_, TRUE);
+  jpeg_set_quality(&info, quality, TRUE);
   jpeg_start_compress(&info, TRUE);
   writeSegments(&info);
   for (std::int32_t y = 0; y < height; ++y) {
-    JSAMPROW row = getRow(y);
+    JSAMPROW row = picture != nullptr ? picture->getRow(y) : store_->getRow(y);
     jpeg_write_scanlines(&info, &row, 1);
   }
   jpeg_finish_compress(&info);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 #include <mutex>
+#include <optional>
 
 #include "s/base/ClassTag.h"
 #include "s/file/win/FileOutputStream.h"
@@ -14,6 +15,7 @@
 #include "s/image/filters/colors/Hsv.h"
 #include "s/image/gui/dialogs/tintery/HSVSetting.h"
 #include "s/image/gui/dialogs/tintery/VariantWorkers.h"
+#include "s/image/jpg/win/Jpeg.h"
 #include "s/image/win/BufferedImage.h"
 #include "s/image/win/BufferedImageSet.h"
 #include "s/io/IOutputStream.h"
@@ -70,6 +72,23 @@ bool shiftInto(const BufferedImageSet& set, const std::vector<char>& transparent
     if (fresh) shifted->add(result, set.getBitsPerPixel(e), set.getDelay(e), set.getDisposal(e));
   }
   return true;
+}
+
+// Encodes the shifted pictures in the format of `codec` and writes them to
+// `stream`. An opaque JPEG variant is compressed straight from the shifted
+// rows: a store of its own would cost every worker another copy of the
+// picture, and the bytes are the same either way.
+void encodeAndWrite(IEncodedImage& codec, BufferedImageSet& pictures, io::IOutputStream& stream,
+                    bool& encoded, bool& written) {
+  if (std::u16string_view(codec.getExtension()) == u".jpg" && pictures.getCount() == 1 &&
+      !pictures.get(0)->hasAlpha()) {
+    encoded = true;
+    written = static_cast<const jpg::win::Jpeg&>(codec).writeLike(pictures.get(0), stream);
+    return;
+  }
+  thread::Owned<IEncodedImage> variant = thread::own(codec.encodeSetLike(&pictures));
+  encoded = variant != nullptr;
+  written = encoded && variant->write(stream);
 }
 
 }  // namespace
@@ -136,13 +155,83 @@ std::int32_t VariantJob::getWorkerCount() const {
   return workers_->getCount();
 }
 
+struct VariantJob::LoadedFile {
+  std::u16string entry;
+  // Set when the file gives no variants; `detail` adds the codec's words.
+  std::optional<SkipReason> skipped;
+  std::string detail;
+  thread::Owned<PathWin> source;
+  thread::Owned<IEncodedImage> codec;
+  thread::Owned<BufferedImageSet> set;
+  // Per picture: whether the source has pixels that are not opaque. The
+  // filter never changes alpha, so this holds for every variant.
+  std::vector<char> transparent;
+  // A file read only in part: the codec's words.
+  std::string warning;
+};
+
 void VariantJob::run(const std::vector<std::u16string>& queue) {
   listener_.onStatus(kProcessStatusStart, 0, 0, {});
   const std::int32_t fileCount = static_cast<std::int32_t>(
       std::min<std::size_t>(queue.size(), std::numeric_limits<std::int32_t>::max()));
-  for (std::int32_t i = 0; i < fileCount && !isCancelled(); ++i)
-    processFile(queue[i], i, fileCount);
+  LoadedFile file;
+  if (fileCount > 0 && !isCancelled()) file = load(queue[0]);
+  for (std::int32_t i = 0; i < fileCount && !isCancelled(); ++i) {
+    LoadedFile next;
+    const std::u16string_view nextEntry =
+        i + 1 < fileCount ? std::u16string_view(queue[i + 1]) : std::u16string_view();
+    processFile(file, i, fileCount, nextEntry, next);
+    file = std::move(next);
+  }
   listener_.onStatus(kProcessStatusEnd, 0, 0, {});
+}
+
+VariantJob::LoadedFile VariantJob::load(std::u16string_view entry) const {
+  LoadedFile file;
+  file.entry = entry;
+  auto skip = [&](SkipReason reason, std::string_view detail = {}) {
+    file.skipped = reason;
+    file.detail = detail;
+    file.codec.reset();
+    file.set.reset();
+    return std::move(file);
+  };
+
+  file.source = thread::own(PathWin::obtain(entry));
+  const PathWin* source = file.source.get();
+  if (source == nullptr || !source->exists()) return skip(SkipReason::NotFound);
+  if (source->isFolder()) return skip(SkipReason::Folder);
+  if (!hasSupportedExtension(*source)) return skip(SkipReason::UnsupportedExtension);
+  if (setting_.shifts.isEmpty()) return skip(SkipReason::NoVariants);
+
+  // The content decides the format, whatever the extension says. The file
+  // is read and decoded before its folder is made, so that a file that is
+  // not a usable picture leaves no empty folder behind.
+  const char16_t* format = nullptr;
+  if (!detectFormat(source->getFullPath(), format) || format == nullptr) {
+    return skip(SkipReason::NotRecognised);
+  }
+  if (std::u16string_view(format) == kFormatTiff) return skip(SkipReason::Tiff);
+  file.codec = thread::own(createCodec(format));
+  if (file.codec == nullptr) return skip(SkipReason::NoCodec, str::utf16ToUtf8(format));
+  // A failed load still leaves whatever part of the file could be read.
+  file.codec->loadFromFile(*file.source);
+  file.set = thread::own(file.codec->decode(0));
+  if (file.set != nullptr && file.set->isAnimated()) {
+    // Full frames, so that each frame is shifted as it is shown.
+    BufferedImageSet* coalesced = file.set->coalesce();
+    if (coalesced != nullptr) file.set.reset(coalesced);
+  }
+  const std::string_view problem = file.codec->getProblem();
+  if (file.set == nullptr || file.set->getCount() == 0) {
+    if (problem == kTooLargeProblem) return skip(SkipReason::TooLarge);
+    return skip(SkipReason::Damaged, problem.empty() ? "nothing could be decoded" : problem);
+  }
+  file.warning = problem;
+  file.transparent.resize(static_cast<std::size_t>(file.set->getCount()));
+  for (std::int32_t e = 0; e < file.set->getCount(); ++e)
+    file.transparent[static_cast<std::size_t>(e)] = file.set->get(e)->anyTransparentPixel() ? 1 : 0;
+  return file;
 }
 
 file::IFileOutputStream* VariantJob::openOutput(file::IPath& variant) {
@@ -157,55 +246,35 @@ void VariantJob::sendUpdate(std::int32_t fileCount, std::int32_t index, std::int
   listener_.onStatus(kProcessStatusUpdate, saturate(fileCount * m), saturate(index * m + j), name);
 }
 
-void VariantJob::processFile(std::u16string_view entry, std::int32_t index,
-                             std::int32_t fileCount) {
-  auto skip = [&](SkipReason reason, std::string_view detail = {}) {
-    listener_.onFileSkipped(entry, reason, detail);
+void VariantJob::processFile(LoadedFile& file, std::int32_t index, std::int32_t fileCount,
+                             std::u16string_view next, LoadedFile& nextFile) {
+  const auto loadNext = [&] {
+    if (!next.empty() && !isCancelled()) nextFile = load(next);
   };
-
-  thread::Owned<PathWin> source = thread::own(PathWin::obtain(entry));
-  if (source == nullptr || !source->exists()) return skip(SkipReason::NotFound);
-  if (source->isFolder()) return skip(SkipReason::Folder);
-  if (!hasSupportedExtension(*source)) return skip(SkipReason::UnsupportedExtension);
-  if (setting_.shifts.isEmpty()) return skip(SkipReason::NoVariants);
-
-  // The content decides the format, whatever the extension says. The file
-  // is read and decoded before its folder is made, so that a file that is
-  // not a usable picture leaves no empty folder behind.
-  const char16_t* format = nullptr;
-  if (!detectFormat(source->getFullPath(), format) || format == nullptr) {
-    return skip(SkipReason::NotRecognised);
+  const std::u16string_view entry = file.entry;
+  if (file.skipped.has_value()) {
+    listener_.onFileSkipped(entry, *file.skipped, file.detail);
+    return loadNext();
   }
-  if (std::u16string_view(format) == kFormatTiff) return skip(SkipReason::Tiff);
-  thread::Owned<IEncodedImage> codec = thread::own(createCodec(format));
-  if (codec == nullptr) return skip(SkipReason::NoCodec, str::utf16ToUtf8(format));
-  // A failed load still leaves whatever part of the file could be read.
-  codec->loadFromFile(*source);
-  thread::Owned<BufferedImageSet> set = thread::own(codec->decode(0));
-  if (set != nullptr && set->isAnimated()) {
-    // Full frames, so that each frame is shifted as it is shown.
-    BufferedImageSet* coalesced = set->coalesce();
-    if (coalesced != nullptr) set.reset(coalesced);
-  }
-  const std::string_view problem = codec->getProblem();
-  if (set == nullptr || set->getCount() == 0) {
-    if (problem == kTooLargeProblem) return skip(SkipReason::TooLarge);
-    return skip(SkipReason::Damaged, problem.empty() ? "nothing could be decoded" : problem);
-  }
-  if (!problem.empty()) listener_.onFileWarning(entry, problem);
+  if (!file.warning.empty()) listener_.onFileWarning(entry, file.warning);
 
-  thread::Owned<PathWin> folder = thread::own(variantFolderPath(*source, setting_.mode));
-  if (folder == nullptr) return skip(SkipReason::FolderNotCreated);
+  const PathWin& source = *file.source;
+  thread::Owned<PathWin> folder = thread::own(variantFolderPath(source, setting_.mode));
+  if (folder == nullptr) {
+    listener_.onFileSkipped(entry, SkipReason::FolderNotCreated, {});
+    return loadNext();
+  }
   listener_.onFolderCreated(folder->getFullPath());
 
   // Each worker shifts into pictures of its own and writes through its own
   // stream; the source set and codec are only read. Updates go out in
   // order before each variant is handed over, failures in order as soon as
   // every earlier variant is done.
+  // With more workers, the next file is loaded on this thread once the
+  // last variant is handed over, while the workers finish.
   const std::int32_t count = setting_.shifts.getLength();
-  std::vector<char> transparent(static_cast<std::size_t>(set->getCount()));
-  for (std::int32_t e = 0; e < set->getCount(); ++e)
-    transparent[static_cast<std::size_t>(e)] = set->get(e)->anyTransparentPixel() ? 1 : 0;
+  IEncodedImage& codec = *file.codec;
+  const BufferedImageSet& set = *file.set;
   std::vector<thread::Owned<BufferedImageSet>> shifted(
       static_cast<std::size_t>(workers_->getCount()));
   std::vector<VariantOutcome> outcomes(static_cast<std::size_t>(count));
@@ -231,10 +300,10 @@ void VariantJob::processFile(std::u16string_view entry, std::int32_t index,
     }
   };
   for (std::int32_t j = 0; j < count && !isCancelled(); ++j) {
-    sendUpdate(fileCount, index, j, source->getFileName());
+    sendUpdate(fileCount, index, j, source.getFileName());
     workers_->run([&, j](std::int32_t worker) {
       VariantOutcome outcome =
-          writeVariant(*codec, *set, transparent, *source, folder->getFullPath(), j,
+          writeVariant(codec, set, file.transparent, source, folder->getFullPath(), j,
                        shifted[static_cast<std::size_t>(worker)]);
       std::lock_guard<std::mutex> lock(finishedLock);
       outcomes[static_cast<std::size_t>(j)] = std::move(outcome);
@@ -242,12 +311,21 @@ void VariantJob::processFile(std::u16string_view entry, std::int32_t index,
     });
     reportFinished();
   }
+  // With one worker every variant is written by now; the file's pictures
+  // are let go before the next file is loaded, below.
+  const bool overlap = workers_->getCount() > 1;
+  if (overlap) loadNext();
   workers_->waitAll();
   reportFinished();
   // Nothing was written (every write failed, or the run was cancelled): the
   // folder is ours and new, so it goes again rather than stay behind empty.
   if (written == 0) std::remove(folder->getNativePath().c_str());
   listener_.onFileDone(entry, folder->getFullPath(), written, failed);
+  if (!overlap) {
+    file.set.reset();
+    file.codec.reset();
+    loadNext();
+  }
 }
 
 VariantJob::VariantOutcome VariantJob::writeVariant(IEncodedImage& codec,
@@ -267,9 +345,7 @@ VariantJob::VariantOutcome VariantJob::writeVariant(IEncodedImage& codec,
   bool encodedAll = false;
   bool wroteAll = false;
   if (shiftInto(set, transparent, setting_, j, shifted)) {
-    thread::Owned<IEncodedImage> encoded = thread::own(codec.encodeSetLike(shifted.get()));
-    encodedAll = encoded != nullptr;
-    wroteAll = encodedAll && encoded->write(*stream);
+    encodeAndWrite(codec, *shifted, *stream, encodedAll, wroteAll);
   }
   // The variant gets its name only now, complete; an incomplete one is
   // dropped unnamed.

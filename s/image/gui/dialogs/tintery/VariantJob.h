@@ -134,8 +134,17 @@ class VariantJob {
   virtual file::IFileOutputStream* openOutput(file::IPath& variant);
 
  private:
-  // Queue entry `index` of `fileCount`: checks, decodes, writes its variants.
-  void processFile(std::u16string_view entry, std::int32_t index, std::int32_t fileCount);
+  // A queued file checked, read and decoded, with nothing reported yet.
+  struct LoadedFile;
+  // Checks, reads and decodes a queued file. Calls no listener, so that the
+  // next file can be loaded while the workers write the last variants of
+  // the one before it, and its events still come after that file's.
+  LoadedFile load(std::u16string_view entry) const;
+  // Queue entry `index` of `fileCount`, loaded by `load`: reports it and
+  // writes its variants. While the last variants are being written, loads
+  // `next` (when not empty) into `nextFile`.
+  void processFile(LoadedFile& file, std::int32_t index, std::int32_t fileCount,
+                   std::u16string_view next, LoadedFile& nextFile);
   // What became of one variant file.
   struct VariantOutcome {
     std::u16string target;
