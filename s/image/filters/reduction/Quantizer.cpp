@@ -32,9 +32,21 @@ constexpr int kLeafLevel = 8;
 // leaves would split the colours only on their top bits.
 constexpr std::uint32_t kMinLeafLimit = 16;
 
-int childIndex(std::uint8_t red, std::uint8_t green, std::uint8_t blue, int level) {
-  const unsigned mask = 0x80u >> level;
-  return ((red & mask) != 0 ? 4 : 0) + ((green & mask) != 0 ? 2 : 0) + ((blue & mask) != 0 ? 1 : 0);
+// Each bit of a channel value moved to three times its place: bit k to bit
+// 3k. red << 2 | green << 1 | blue then interleaves the channels, and the
+// child index at level L is bits 21 - 3L .. 23 - 3L of it (red's bit
+// 7 - L worth 4, green's 2, blue's 1).
+constexpr std::array<std::uint32_t, 256> kSpread = [] {
+  std::array<std::uint32_t, 256> spread{};
+  for (std::uint32_t v = 0; v < 256; ++v) {
+    for (std::uint32_t k = 0; k < 8; ++k)
+      spread[v] |= (v >> k & 1u) << (3 * k);
+  }
+  return spread;
+}();
+
+std::uint32_t pathOf(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+  return kSpread[red] << 2 | kSpread[green] << 1 | kSpread[blue];
 }
 
 std::uint32_t packColor(std::uint64_t red, std::uint64_t green, std::uint64_t blue) {
@@ -54,6 +66,7 @@ void Quantizer::clear() {
   palette_.fill(0);
   colorCount_ = 0;
   requestedColors_ = 16;
+  search_.reset(palette_.data(), 0);
 }
 
 void Quantizer::deleteTree(Node* node) {
@@ -92,31 +105,51 @@ bool Quantizer::build(IBufferedImage& image, std::int32_t maxColors) {
   const std::uint32_t limit = std::max(static_cast<std::uint32_t>(requestedColors_), kMinLeafLimit);
   const std::int32_t width = image.getWidth();
   const std::int32_t height = image.getHeight();
+  // The leaf of the last colour inserted, while no reduction has happened
+  // since: a run of one colour goes straight to it.
+  Node* lastLeaf = nullptr;
+  std::uint32_t lastColor = 0;
   for (std::int32_t y = 0; y < height; ++y) {
     const std::uint8_t* pixel = image.getRow(y);
     for (std::int32_t x = 0; x < width; ++x, pixel += 4) {
       if (pixel[3] == 0) continue;
-      if (!insert(pixel[2], pixel[1], pixel[0])) {
+      const std::uint32_t color = packColor(pixel[2], pixel[1], pixel[0]);
+      if (lastLeaf != nullptr && color == lastColor) {
+        addPixel(*lastLeaf, pixel[2], pixel[1], pixel[0]);
+        continue;
+      }
+      lastLeaf = insert(pixel[2], pixel[1], pixel[0]);
+      lastColor = color;
+      if (lastLeaf == nullptr) {
         clear();
         return false;
       }
       // Enforced after every pixel, so the tree never holds more than
       // limit + 1 leaves whatever the size of the picture.
-      while (leafCount_ > limit && reduce()) {
-      }
+      while (leafCount_ > limit && reduce())
+        lastLeaf = nullptr;
     }
   }
   makePalette();
+  search_.reset(palette_.data(), colorCount_);
   return true;
 }
 
-bool Quantizer::insert(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+void Quantizer::addPixel(Node& leaf, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+  ++leaf.pixelCount;
+  leaf.sumRed += red;
+  leaf.sumGreen += green;
+  leaf.sumBlue += blue;
+}
+
+Quantizer::Node* Quantizer::insert(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+  const std::uint32_t path = pathOf(red, green, blue);
   Node** slot = &root_;
   for (int level = 0;; ++level) {
     Node* node = *slot;
     if (node == nullptr) {
       node = newNode();
-      if (node == nullptr) return false;
+      if (node == nullptr) return nullptr;
       *slot = node;
       if (level == kLeafLevel) {
         node->isLeaf = true;
@@ -127,13 +160,10 @@ bool Quantizer::insert(std::uint8_t red, std::uint8_t green, std::uint8_t blue) 
       }
     }
     if (node->isLeaf) {
-      ++node->pixelCount;
-      node->sumRed += red;
-      node->sumGreen += green;
-      node->sumBlue += blue;
-      return true;
+      addPixel(*node, red, green, blue);
+      return node;
     }
-    slot = &node->children[childIndex(red, green, blue, level)];
+    slot = &node->children[path >> (21 - 3 * level) & 7];
   }
 }
 
@@ -210,26 +240,6 @@ void Quantizer::makePalette() {
   colorCount_ = static_cast<std::int32_t>(k);
 }
 
-// The first entry at the smallest squared distance; 200000 exceeds any
-// distance in the colour cube (3 x 255^2).
-std::int32_t Quantizer::nearest(std::int32_t red, std::int32_t green, std::int32_t blue) const {
-  std::int32_t best = 0;
-  std::int32_t bestDistance = 200000;
-  for (std::int32_t i = 0; i < colorCount_; ++i) {
-    const std::uint32_t entry = palette_[i];
-    const std::int32_t dr = red - static_cast<std::int32_t>(entry >> 16 & 0xFF);
-    const std::int32_t dg = green - static_cast<std::int32_t>(entry >> 8 & 0xFF);
-    const std::int32_t db = blue - static_cast<std::int32_t>(entry & 0xFF);
-    const std::int32_t distance = dr * dr + dg * dg + db * db;
-    if (distance < bestDistance) {
-      bestDistance = distance;
-      best = i;
-      if (distance == 0) break;
-    }
-  }
-  return best;
-}
-
 void Quantizer::mapRow(const std::uint8_t* pixels, std::int32_t width, std::uint8_t* output,
                        std::int32_t bitsPerIndex) const {
   if (bitsPerIndex != 8 && bitsPerIndex != 4) return;
@@ -243,7 +253,7 @@ void Quantizer::mapRow(const std::uint8_t* pixels, std::int32_t width, std::uint
     const std::uint32_t color = packColor(pixel[2], pixel[1], pixel[0]);
     if (lastIndex < 0 || color != lastColor) {
       lastColor = color;
-      lastIndex = nearest(pixel[2], pixel[1], pixel[0]);
+      lastIndex = search_.nearest(pixel[2], pixel[1], pixel[0]);
     }
     return lastIndex;
   };

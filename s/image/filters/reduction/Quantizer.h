@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "s/base/IObject.h"
+#include "s/image/filters/reduction/PaletteSearch.h"
 #include "s/thread/Pool.h"
 
 namespace s::image {
@@ -50,7 +51,9 @@ class Quantizer final : public thread::PooledObject<Quantizer> {
   // byte, left pixel in the high nibble and an odd last pixel leaving the low
   // nibble 0. An index too large for its field keeps only its low bits (the
   // reserved index 256 becomes 0 in a byte, 16 becomes 0 in a nibble). Other
-  // widths of index write nothing.
+  // widths of index write nothing. Each entry is the first one at the
+  // smallest squared distance. Not from two threads at once on one
+  // quantizer.
   void mapRow(const std::uint8_t* pixels, std::int32_t width, std::uint8_t* output,
               std::int32_t bitsPerIndex) const;
 
@@ -63,10 +66,12 @@ class Quantizer final : public thread::PooledObject<Quantizer> {
   Node* newNode();
   void releaseNode(Node* node);
   void freeNodes();
-  bool insert(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+  // Counts one pixel of the colour into its leaf, made if need be; the leaf,
+  // or null when memory for a node cannot be had.
+  Node* insert(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+  static void addPixel(Node& leaf, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
   bool reduce();
   void makePalette();
-  std::int32_t nearest(std::int32_t red, std::int32_t green, std::int32_t blue) const;
 
   Node* root_ = nullptr;
   std::uint32_t leafCount_ = 0;
@@ -75,6 +80,8 @@ class Quantizer final : public thread::PooledObject<Quantizer> {
   std::array<std::uint32_t, MAX_COLORS> palette_{};
   std::int32_t colorCount_ = 0;
   std::int32_t requestedColors_ = 16;
+  // The palette's nearest-entry search; it learns as rows are mapped.
+  mutable PaletteSearch search_;
   // Nodes freed by reductions, kept for the next insertions of this build.
   Node* spare_ = nullptr;
 };

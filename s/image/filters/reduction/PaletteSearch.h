@@ -1,0 +1,48 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace s::image::filters::reduction {
+
+// The nearest entry of a palette to a colour: the first entry at the
+// smallest squared distance, exactly what a search of the whole palette
+// gives, found among a few candidates.
+//
+// The colour cube is split into 16 x 16 x 16 cells. The candidates of a
+// cell are the entries that can be nearest to some colour inside it: every
+// entry whose least distance to the cell is at most the smallest, over all
+// entries, of the greatest distance to the cell. Any entry nearer to a
+// colour of the cell than that, or as near as its nearest, is among them,
+// and they are kept in palette order, so the first one at the smallest
+// distance is the palette's. A cell's candidates are worked out the first
+// time a colour falls into it.
+//
+// Not for use from two threads at once.
+class PaletteSearch {
+ public:
+  // Takes `count` (0..256) entries 0x00RRGGBB; forgets every cell.
+  void reset(const std::uint32_t* palette, std::int32_t count);
+
+  // 0 when the palette is empty.
+  std::int32_t nearest(std::int32_t red, std::int32_t green, std::int32_t blue);
+
+ private:
+  static constexpr std::int32_t kCellBits = 4;
+  static constexpr std::int32_t kCells = 1 << (3 * (8 - kCellBits));
+
+  void findCandidates(std::int32_t cell);
+
+  std::int32_t count_ = 0;
+  std::array<std::int32_t, 256> red_{};
+  std::array<std::int32_t, 256> green_{};
+  std::array<std::int32_t, 256> blue_{};
+  // Per cell: where its candidates start in candidates_ (-1: not worked out
+  // yet) and how many there are.
+  std::array<std::int32_t, kCells> start_{};
+  std::array<std::uint16_t, kCells> length_{};
+  std::vector<std::uint8_t> candidates_;
+};
+
+}  // namespace s::image::filters::reduction
