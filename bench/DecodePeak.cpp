@@ -33,10 +33,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <random>
 #include <string>
 #include <string_view>
 
+#include "bench/Pictures.h"
 #include "s/file/win/PathWin.h"
 #include "s/image/FormatDetection.h"
 #include "s/image/IEncodedImage.h"
@@ -169,6 +169,7 @@ using s::image::win::BufferedImageSet;
 using s::thread::obtainOwned;
 using s::thread::own;
 using s::thread::Owned;
+using tintery::bench::photoLike;
 
 constexpr std::int64_t kFixedAllowance = std::int64_t{16} << 20;
 constexpr std::int64_t kBytesPerPixel = 12;
@@ -324,25 +325,6 @@ int measureFiles(int count, char** files) {
 
 // ---------------------------------------------------------------------------
 // Large pictures to measure, written by the program's own encoders.
-
-// Smooth gradients with per-channel noise, like a photograph.
-Owned<BufferedImage> photoLike(std::int32_t width, std::int32_t height, std::uint32_t seed) {
-  auto image = own(BufferedImage::create(width, height));
-  if (image == nullptr) return image;
-  std::mt19937 random(seed);
-  const auto noise = [&random] { return static_cast<int>(random() % 9) - 4; };
-  for (std::int32_t y = 0; y < height; ++y) {
-    std::uint8_t* p = image->getRow(y);
-    for (std::int32_t x = 0; x < width; ++x, p += 4) {
-      p[0] = static_cast<std::uint8_t>(std::clamp(x * 255 / width + noise(), 0, 255));
-      p[1] = static_cast<std::uint8_t>(std::clamp(y * 255 / height + noise(), 0, 255));
-      p[2] =
-          static_cast<std::uint8_t>(std::clamp((x + y) * 255 / (width + height) + noise(), 0, 255));
-      p[3] = 255;
-    }
-  }
-  return image;
-}
 
 // A frame of an animation: a gradient background with a disc that moves by
 // frame, a few hundred colours in all.

@@ -22,7 +22,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -30,6 +29,7 @@
 
 #include <png.h>
 
+#include "bench/Pictures.h"
 #include "s/file/win/FileOutputStream.h"
 #include "s/file/win/PathWin.h"
 #include "s/image/FormatDetection.h"
@@ -53,6 +53,7 @@ using s::image::win::BufferedImageSet;
 using s::thread::obtainOwned;
 using s::thread::own;
 using s::thread::Owned;
+using tintery::bench::photoLike;
 using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) {
@@ -145,31 +146,6 @@ int encodeFloor(const char* file, int count, const std::string& folder) {
 // ---------------------------------------------------------------------------
 // The pictures to compare on, written by the program's own encoders. The
 // same arguments always give the same files.
-
-// Smooth gradients with per-channel noise, like a photograph.
-Owned<BufferedImage> photoLike(std::int32_t width, std::int32_t height, std::uint32_t seed) {
-  auto image = own(BufferedImage::create(width, height));
-  if (image == nullptr) return image;
-  std::mt19937 random(seed);
-  const auto noise = [&random] { return static_cast<int>(random() % 21) - 10; };
-  const std::int64_t w = width;
-  const std::int64_t h = height;
-  for (std::int32_t y = 0; y < height; ++y) {
-    std::uint8_t* p = image->getRow(y);
-    for (std::int32_t x = 0; x < width; ++x, p += 4) {
-      // Blue, green, red: three ramps at different angles, so every pixel
-      // has a colour of its own and every hue is present somewhere.
-      const int blue = static_cast<int>((w - 1 - x) * 255 / w);
-      const int green = static_cast<int>(y * 255 / h);
-      const int red = static_cast<int>((x + y) * 255 / (w + h));
-      p[0] = static_cast<std::uint8_t>(std::clamp(blue + noise(), 0, 255));
-      p[1] = static_cast<std::uint8_t>(std::clamp(green + noise(), 0, 255));
-      p[2] = static_cast<std::uint8_t>(std::clamp(red + noise(), 0, 255));
-      p[3] = 255;
-    }
-  }
-  return image;
-}
 
 // One frame of an animation: a photo-like background with a disc that moves
 // from left to right over the frames.
