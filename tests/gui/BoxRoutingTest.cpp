@@ -163,13 +163,25 @@ TEST(BoxRouting, WheelGoesToTheInnermostListeningBox) {
   native::systemSettings() = saved;
 }
 
-TEST(BoxRouting, WheelWithoutListenersGoesToTheWindow) {
+// Once, even when boxes without wheel listeners are nested under the pointer.
+TEST(BoxRouting, WheelWithoutListenersGoesToTheWindowOnce) {
   Routed r;
+  auto inner = thread::obtainOwned<win::Box>();
+  auto innermost = thread::obtainOwned<win::Box>();
+  r.box->usePileLayout();
+  inner->usePileLayout();
+  inner->fillParent();
+  innermost->fillParent();
+  r.box->add(inner.get());
+  inner->add(innermost.get());
+  r.box->doLayout();
+  ASSERT_TRUE(innermost->containsScreenPoint(70, 90));
   auto* root = static_cast<native::headless::HeadlessWindow*>(r.screen.root->nativeRoot);
   NativeMessage wheel = at(MessageKind::MouseWheel, 70, 90);
   wheel.wheelNotches = 1;
   EXPECT_FALSE(r.send(wheel));
   EXPECT_EQ(root->defaultHandled(), 1);
+  EXPECT_FALSE(wheel.offered);
 }
 
 TEST(BoxRouting, PaintFillsTheBackgroundUnlessTransparent) {

@@ -70,6 +70,9 @@ struct NativeMessage {
   void* component = nullptr;
   // The answer of the message, where it has one (hit test, dialog code).
   std::int32_t result = 0;
+  // Set while a container offers the message to one of its children: the
+  // child then leaves passing it further on to the container that asked.
+  bool offered = false;
 };
 
 // A component's view of the messages of its native window. `beforeDefault`

@@ -107,12 +107,19 @@ void Box::mouseMoved(const native::NativeMessage& message) {
   }
 }
 
+// The innermost box under the pointer that listens to the wheel gets it. A
+// box that was only offered the message by its parent leaves passing it on to
+// the window to the box that got it first, so the window sees it once.
 bool Box::wheelTurned(native::NativeMessage& message) {
+  const bool offered = message.offered;
   for (int32_t i = 0; i < children_.getLength(); ++i) {
     IComponent* child = getChild(i);
     if (!child->isContainer() || !child->isVisible()) continue;
     if (!child->containsScreenPoint(message.screenX, message.screenY)) continue;
-    if (child->getNativeWindow()->send(message)) return true;
+    message.offered = true;
+    const bool handled = child->getNativeWindow()->send(message);
+    message.offered = offered;
+    if (handled) return true;
   }
   if (!wheelListeners_.empty()) {
     const int32_t lines = native::systemSettings().wheelScrollLines;
@@ -120,6 +127,7 @@ bool Box::wheelTurned(native::NativeMessage& message) {
     tell(wheelListeners_, events::WHEEL_TURNED);
     return true;
   }
+  if (offered) return false;
   IWindow* window = getWindow();
   native::INativeWindow* windowNative = window != nullptr ? window->getNativeWindow() : nullptr;
   if (windowNative == nullptr || windowNative == native()) return false;
