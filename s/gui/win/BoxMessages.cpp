@@ -1,0 +1,144 @@
+#include "s/gui/events/EventCodes.h"
+#include "s/gui/win/Box.h"
+
+// How a box answers the messages of its native window.
+namespace s::gui::win {
+
+using std::int32_t;
+
+bool Box::beforeDefault(native::NativeMessage& message) {
+  switch (message.kind) {
+    case native::MessageKind::FilesDropped:
+      return filesDropped(message);
+    case native::MessageKind::MouseMove:
+      mouseMoved(message);
+      return false;
+    case native::MessageKind::LeftButtonDown:
+      if (clickListeners_.empty()) return false;
+      tell(clickListeners_, events::CLICKED);
+      return true;
+    case native::MessageKind::MouseWheel:
+      return wheelTurned(message);
+    case native::MessageKind::Paint:
+      paint(message);
+      return true;
+    case native::MessageKind::EraseBackground:
+      // Painting covers the whole box; erasing first would only flicker.
+      return true;
+    case native::MessageKind::KeyDown: {
+      IComponent* parent = getParent();
+      native::INativeWindow* parentNative = parent != nullptr ? parent->getNativeWindow() : nullptr;
+      if (parentNative == nullptr) return false;
+      parentNative->send(message);
+      return true;
+    }
+    case native::MessageKind::Private:
+      switch (message.code) {
+        case CREATE_CHILD_MESSAGE:
+          if (message.component == nullptr) return false;
+          static_cast<IComponent*>(message.component)->setParent(this);
+          return true;
+        case URL_DROPPED_MESSAGE:
+          droppedUrl_ = message.text;
+          tell(urlListeners_, events::URL_DROPPED);
+          return true;
+        case DETACH_MESSAGE:
+          // The platform takes the window down itself; the box lets go of it
+          // and of its children's windows.
+          if (native() != nullptr) {
+            detachChildrenNatives();
+            forgetNative();
+            for (int32_t i = 0; i < children_.getLength(); ++i)
+              getChild(i)->setParent(this);
+          }
+          return true;
+        default:
+          return false;
+      }
+    case native::MessageKind::HitTest:
+    case native::MessageKind::DialogCode:
+      return false;
+  }
+  return false;
+}
+
+void Box::afterDefault(native::NativeMessage& message) {
+  switch (message.kind) {
+    case native::MessageKind::HitTest:
+      // Let the pointer through to the parent.
+      if (mousePassThrough_ && message.result == native::HIT_CLIENT) {
+        message.result = native::HIT_TRANSPARENT;
+      }
+      break;
+    case native::MessageKind::DialogCode:
+      message.result |= native::WANTS_ALL_KEYS;
+      break;
+    default:
+      break;
+  }
+}
+
+// Dropped paths are kept whole, whatever their length.
+bool Box::filesDropped(const native::NativeMessage& message) {
+  {
+    thread::Locked locked(dropLock_);
+    droppedFiles_.clear();
+    for (const std::u16string& path : message.paths)
+      droppedFiles_.add(path);
+  }
+  tell(dropListeners_, events::FILES_DROPPED);
+  if (native() != nullptr) native()->finishDrop();
+  return true;
+}
+
+// Hovering: the box captures the pointer while it is inside, so that it learns
+// when the pointer leaves, and repaints once on each change.
+void Box::mouseMoved(const native::NativeMessage& message) {
+  if (mousePassThrough_ || native() == nullptr) return;
+  const bool inside = containsScreenPoint(message.screenX, message.screenY);
+  if (inside && !hover_) {
+    hover_ = true;
+    repaint();
+    native()->setCapture(true);
+  } else if (!inside && hover_) {
+    native()->setCapture(false);
+    hover_ = false;
+    repaint();
+  }
+}
+
+// The innermost box under the pointer that listens to the wheel gets it. A
+// box that was only offered the message by its parent leaves passing it on to
+// the window to the box that got it first, so the window sees it once.
+bool Box::wheelTurned(native::NativeMessage& message) {
+  const bool offered = message.offered;
+  for (int32_t i = 0; i < children_.getLength(); ++i) {
+    IComponent* child = getChild(i);
+    if (!child->isContainer() || !child->isVisible()) continue;
+    if (!child->containsScreenPoint(message.screenX, message.screenY)) continue;
+    message.offered = true;
+    const bool handled = child->getNativeWindow()->send(message);
+    message.offered = offered;
+    if (handled) return true;
+  }
+  if (!wheelListeners_.empty()) {
+    const int32_t lines = native::systemSettings().wheelScrollLines;
+    wheelLines_ = message.wheelNotches < 0 ? -lines : lines;
+    tell(wheelListeners_, events::WHEEL_TURNED);
+    return true;
+  }
+  if (offered) return false;
+  IWindow* window = getWindow();
+  native::INativeWindow* windowNative = window != nullptr ? window->getNativeWindow() : nullptr;
+  if (windowNative == nullptr || windowNative == native()) return false;
+  return windowNative->send(message);
+}
+
+// Fills the background unless the box is transparent. The decorator draws
+// with the skins, which build on this layer.
+void Box::paint(const native::NativeMessage& message) {
+  if (message.painter == nullptr || isTransparent()) return;
+  message.painter->fillRect({0, 0, getWidth(), getHeight()}, getBackgroundColor());
+}
+
+}  // namespace s::gui::win

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "s/gui/IWindow.h"
+#include "s/gui/native/headless/HeadlessWindow.h"
+#include "s/gui/win/Box.h"
+#include "s/gui/win/Component.h"
+#include "s/thread/Pool.h"
+
+namespace s::gui::test {
+
+// A leaf component with plain minimum and preferred sizes, standing in for
+// the controls.
+class Leaf final : public thread::PooledObject<Leaf, win::Component<IComponent>> {
+ public:
+  static constexpr base::ClassTagText CLASS_TAG = u"s_gui_test_Leaf";
+
+  Leaf() { clear(); }
+  ~Leaf() override { clear(); }
+
+  static Leaf* make(std::int32_t minWidth, std::int32_t minHeight, std::int32_t preferredWidth,
+                    std::int32_t preferredHeight) {
+    Leaf* leaf = obtain();
+    leaf->minWidth = minWidth;
+    leaf->minHeight = minHeight;
+    leaf->preferredWidth = preferredWidth;
+    leaf->preferredHeight = preferredHeight;
+    return leaf;
+  }
+
+  void clear() override {
+    Component::clear();
+    minWidth = minHeight = preferredWidth = preferredHeight = 0;
+    editable = false;
+  }
+  void onEvent(base::IObject*, std::int32_t) override {}
+  std::int32_t getMinWidth() const override { return minWidth; }
+  std::int32_t getMinHeight() const override { return minHeight; }
+  std::int32_t getMinClientWidth() const override { return minWidth; }
+  std::int32_t getMinClientHeight() const override { return minHeight; }
+  std::int32_t getPreferredWidth() const override { return preferredWidth; }
+  std::int32_t getPreferredHeight() const override { return preferredHeight; }
+  std::int32_t getPreferredClientWidth() const override { return preferredWidth; }
+  std::int32_t getPreferredClientHeight() const override { return preferredHeight; }
+  bool isEditable() const override { return editable; }
+  void setEditable(bool on) override { editable = on; }
+
+  std::int32_t minWidth, minHeight, preferredWidth, preferredHeight;
+  bool editable;
+};
+
+// A top-level window standing in for the skinned window: a container whose
+// native window is a headless root, counting the relayout requests it gets.
+class RootWindow final : public thread::PooledObject<RootWindow, win::Component<IWindow>> {
+ public:
+  static constexpr base::ClassTagText CLASS_TAG = u"s_gui_test_RootWindow";
+
+  RootWindow() { clear(); }
+  void clear() override {
+    Component::clear();
+    nativeRoot = nullptr;
+    relayouts = 0;
+  }
+  void onEvent(base::IObject*, std::int32_t) override {}
+  std::int32_t getMinWidth() const override { return 0; }
+  std::int32_t getMinHeight() const override { return 0; }
+  std::int32_t getMinClientWidth() const override { return 0; }
+  std::int32_t getMinClientHeight() const override { return 0; }
+  std::int32_t getPreferredWidth() const override { return getWidth(); }
+  std::int32_t getPreferredHeight() const override { return getHeight(); }
+  std::int32_t getPreferredClientWidth() const override { return getWidth(); }
+  std::int32_t getPreferredClientHeight() const override { return getHeight(); }
+  bool isContainer() const override { return true; }
+  void invalidateLayout() override { ++relayouts; }
+  native::INativeWindow* getNativeWindow() const override { return nativeRoot; }
+
+  native::INativeWindow* nativeRoot;
+  std::int32_t relayouts;
+};
+
+// Records the events it is told.
+class Recorder final : public events::IEventListener {
+ public:
+  struct Event {
+    base::IObject* source;
+    std::int32_t code;
+  };
+  void onEvent(base::IObject* source, std::int32_t code) override {
+    events.push_back({source, code});
+  }
+  std::vector<Event> events;
+};
+
+// A headless display with one top-level window of 400 × 300 at (50, 60).
+struct Screen {
+  Screen() {
+    root = thread::obtainOwned<RootWindow>();
+    root->nativeRoot = display.createRoot({50, 60, 400, 300});
+    root->setSize(400, 300);
+  }
+  // A box attached to the window, `width` × `height`.
+  thread::Owned<win::Box> box(std::int32_t width, std::int32_t height) {
+    auto box = thread::obtainOwned<win::Box>();
+    box->setParent(root.get());
+    box->setSize(width, height);
+    return box;
+  }
+  native::headless::HeadlessWindow* headless(const IComponent& component) {
+    return static_cast<native::headless::HeadlessWindow*>(component.getNativeWindow());
+  }
+
+  native::headless::HeadlessDisplay display;
+  thread::Owned<RootWindow> root;
+};
+
+}  // namespace s::gui::test
