@@ -1,0 +1,94 @@
+#include "s/gui/native/draw/TextLayout.h"
+
+#include <algorithm>
+#include <string>
+
+#include "s/str/Utf.h"
+
+namespace s::gui::native::draw {
+
+namespace {
+
+// Character height used for a height of 0.
+constexpr double DEFAULT_PIXELS = 13.0;
+
+std::string familyOf(const std::u16string& faceName) {
+  if (faceName.empty() || str::utf16ToUtf8(faceName) == DIALOG_FACE) return DIALOG_FAMILY;
+  return str::utf16ToUtf8(faceName);
+}
+
+}  // namespace
+
+PangoFontDescription* describeFont(PangoContext* context, const win::FontValues& font) {
+  PangoFontDescription* description = pango_font_description_new();
+  pango_font_description_set_family(description, familyOf(font.faceName).c_str());
+  const std::int32_t weight = font.weight == 0 ? win::FONT_WEIGHT_NORMAL : font.weight;
+  pango_font_description_set_weight(description,
+                                    static_cast<PangoWeight>(std::clamp(weight, 100, 1000)));
+  pango_font_description_set_style(description,
+                                   font.italic != 0 ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  double pixels = DEFAULT_PIXELS;
+  if (font.height < 0) pixels = -static_cast<double>(font.height);
+  pango_font_description_set_absolute_size(description, pixels * PANGO_SCALE);
+  if (font.height > 0) {
+    // A positive height is the cell (ascent plus descent): scale the
+    // character height so that the face's cell comes out that tall.
+    pango_font_description_set_absolute_size(description, font.height * PANGO_SCALE);
+    PangoFont* loaded = pango_context_load_font(context, description);
+    if (loaded != nullptr) {
+      PangoFontMetrics* metrics = pango_font_get_metrics(loaded, nullptr);
+      const int cell =
+          pango_font_metrics_get_ascent(metrics) + pango_font_metrics_get_descent(metrics);
+      if (cell > 0) {
+        pixels = static_cast<double>(font.height) * font.height * PANGO_SCALE / cell;
+        pango_font_description_set_absolute_size(description, pixels * PANGO_SCALE);
+      }
+      pango_font_metrics_unref(metrics);
+      g_object_unref(loaded);
+    }
+  }
+  return description;
+}
+
+PangoLayout* createLayout(cairo_t* cairo, std::u16string_view text, const win::FontValues& font) {
+  PangoLayout* layout = pango_cairo_create_layout(cairo);
+  PangoContext* context = pango_layout_get_context(layout);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_antialias(options,
+                                   font.quality == 3 ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY);
+  pango_cairo_context_set_font_options(context, options);
+  cairo_font_options_destroy(options);
+  pango_layout_context_changed(layout);
+
+  PangoFontDescription* description = describeFont(context, font);
+  pango_layout_set_font_description(layout, description);
+  pango_font_description_free(description);
+
+  const std::string utf8 = str::utf16ToUtf8(text);
+  pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+  if (font.underline != 0 || font.strikeOut != 0) {
+    PangoAttrList* attributes = pango_attr_list_new();
+    if (font.underline != 0)
+      pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+    if (font.strikeOut != 0) pango_attr_list_insert(attributes, pango_attr_strikethrough_new(TRUE));
+    pango_layout_set_attributes(layout, attributes);
+    pango_attr_list_unref(attributes);
+  }
+  return layout;
+}
+
+PangoRectangle textBox(PangoLayout* layout) {
+  PangoRectangle ink;
+  PangoRectangle logical;
+  pango_layout_get_pixel_extents(layout, &ink, &logical);
+  if (ink.width <= 0 || ink.height <= 0) return logical;
+  const int left = std::min(ink.x, logical.x);
+  const int top = std::min(ink.y, logical.y);
+  const int right = std::max(ink.x + ink.width, logical.x + logical.width);
+  const int bottom = std::max(ink.y + ink.height, logical.y + logical.height);
+  return {left, top, right - left, bottom - top};
+}
+
+}  // namespace s::gui::native::draw

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "gui/draw/DrawFixture.h"
+#include "s/gui/native/draw/MemDC.h"
+
+namespace {
+
+using s::gui::Point;
+using s::gui::native::Color;
+using s::gui::native::Rect;
+using s::gui::native::rgb;
+using s::gui::win::MemDC;
+using tintery::test::colorAt;
+using tintery::test::opaqueAt;
+using tintery::test::prepare;
+using Pixels = std::set<std::pair<int, int>>;
+
+constexpr Color kWhite = rgb(255, 255, 255);
+constexpr Color kInk = rgb(200, 30, 90);
+
+// Every pixel of the area that is not the background.
+Pixels inked(MemDC& dc, Color background) {
+  Pixels found;
+  for (int y = 0; y < dc.getHeight(); ++y)
+    for (int x = 0; x < dc.getWidth(); ++x)
+      if (colorAt(dc, x, y) != background) found.insert({x, y});
+  return found;
+}
+
+Pixels box(int x, int y, int width, int height) {
+  Pixels pixels;
+  for (int j = y; j < y + height; ++j)
+    for (int i = x; i < x + width; ++i)
+      pixels.insert({i, j});
+  return pixels;
+}
+
+TEST(MemDCArea, StartsTransparentAndRefusesEmptySizes) {
+  MemDC dc;
+  ASSERT_TRUE(dc.create(4, 3));
+  EXPECT_EQ(dc.getWidth(), 4);
+  EXPECT_EQ(dc.getHeight(), 3);
+  EXPECT_GE(dc.getStride(), 16);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 4; ++x)
+      EXPECT_EQ(dc.getPixels()[y * dc.getStride() + x * 4 + 3], 0);
+  for (auto [w, h] : {std::pair{0, 5}, std::pair{5, 0}, std::pair{-1, 5}}) {
+    EXPECT_FALSE(dc.create(w, h));
+    EXPECT_FALSE(dc.isCreated());
+    EXPECT_EQ(dc.getPixels(), nullptr);
+    dc.fillRect({0, 0, 1, 1}, kInk);  // harmless without an area
+  }
+}
+
+TEST(MemDCShapes, FillsCoverExactlyTheirRectangleInTheExactColour) {
+  for (Color color : {kInk, rgb(1, 2, 3), rgb(254, 128, 7), rgb(0, 0, 0)}) {
+    MemDC dc;
+    prepare(dc, 20, 20, kWhite);
+    dc.fillRect({3, 4, 5, 6}, color);
+    dc.fillRect({10, 10, 0, 4}, color);  // empty: nothing
+    dc.fillRect({10, 10, -3, 4}, color);
+    EXPECT_EQ(inked(dc, kWhite), box(3, 4, 5, 6));
+    EXPECT_EQ(colorAt(dc, 3, 4), color);
+    EXPECT_EQ(colorAt(dc, 7, 9), color);
+    EXPECT_TRUE(opaqueAt(dc, 7, 9));
+  }
+}
+
+TEST(MemDCShapes, OnePixelLinesTouchOnlyTheirPixelsWithoutSmoothing) {
+  struct Case {
+    const char* name;
+    int x1, y1, x2, y2;
+    Pixels expected;
+  };
+  Pixels diagonal;
+  for (int i = 1; i <= 12; ++i)
+    diagonal.insert({i, i});
+  const Case cases[] = {
+      {"horizontal", 2, 5, 12, 5, box(2, 5, 11, 1)},
+      {"horizontal backwards", 12, 5, 2, 5, box(2, 5, 11, 1)},
+      {"vertical", 7, 1, 7, 14, box(7, 1, 1, 14)},
+      {"one pixel", 4, 9, 4, 9, box(4, 9, 1, 1)},
+      {"diagonal", 1, 1, 12, 12, diagonal},
+      {"through the edge", -5, 3, 30, 3, box(0, 3, 16, 1)},
+  };
+  for (const Case& c : cases) {
+    MemDC dc;
+    prepare(dc, 16, 16, kWhite);
+    dc.drawLine(c.x1, c.y1, c.x2, c.y2, kInk);
+    EXPECT_EQ(inked(dc, kWhite), c.expected) << c.name;
+    for (auto [x, y] : c.expected)
+      EXPECT_EQ(colorAt(dc, x, y), kInk) << c.name;
+  }
+}
+
+TEST(MemDCShapes, FramesRunAlongTheInsideEdges) {
+  MemDC dc;
+  prepare(dc, 12, 12, kWhite);
+  dc.drawFrame({2, 3, 6, 4}, kInk);
+  Pixels expected = box(2, 3, 6, 4);
+  for (auto pixel : box(3, 4, 4, 2))
+    expected.erase(pixel);
+  EXPECT_EQ(inked(dc, kWhite), expected);
+}
+
+TEST(MemDCShapes, PolygonsFillTheirInsideAndOutlineTheirEdges) {
+  const std::vector<Point> triangle = {{2, 2}, {17, 2}, {2, 17}};
+  MemDC filled;
+  prepare(filled, 20, 20, kWhite);
+  filled.fillPolygon(triangle, kInk);
+  MemDC outlined;
+  prepare(outlined, 20, 20, kWhite);
+  outlined.drawPolygon(triangle, kInk);
+
+  // On both: the corners and the edges, the hypotenuse included.
+  for (auto [x, y] : {std::pair{2, 2}, std::pair{17, 2}, std::pair{2, 17}, std::pair{9, 2},
+                      std::pair{2, 9}, std::pair{9, 10}, std::pair{13, 6}}) {
+    EXPECT_EQ(colorAt(filled, x, y), kInk) << x << "," << y;
+    EXPECT_EQ(colorAt(outlined, x, y), kInk) << x << "," << y;
+  }
+  // Inside: only the filled one.
+  for (auto [x, y] : {std::pair{4, 4}, std::pair{8, 8}, std::pair{3, 14}}) {
+    EXPECT_EQ(colorAt(filled, x, y), kInk) << x << "," << y;
+    EXPECT_EQ(colorAt(outlined, x, y), kWhite) << x << "," << y;
+  }
+  // Outside: neither; and no blended pixels anywhere.
+  for (auto [x, y] : {std::pair{1, 1}, std::pair{18, 2}, std::pair{11, 11}, std::pair{15, 15},
+                      std::pair{2, 18}}) {
+    EXPECT_EQ(colorAt(filled, x, y), kWhite) << x << "," << y;
+    EXPECT_EQ(colorAt(outlined, x, y), kWhite) << x << "," << y;
+  }
+  for (MemDC* dc : {&filled, &outlined})
+    for (auto [x, y] : inked(*dc, kWhite))
+      EXPECT_EQ(colorAt(*dc, x, y), kInk);
+  // The outline is the filled shape's boundary: a subset of it.
+  const Pixels outline = inked(outlined, kWhite);
+  const Pixels shape = inked(filled, kWhite);
+  for (auto pixel : outline)
+    EXPECT_TRUE(shape.count(pixel)) << pixel.first << "," << pixel.second;
+  EXPECT_LT(outline.size(), shape.size());
+}
+
+TEST(MemDCShapes, ClippingLimitsEveryKindOfDrawingUntilLifted) {
+  MemDC dc;
+  prepare(dc, 20, 20, kWhite);
+  dc.setClip({5, 6, 4, 3});
+  dc.fillRect({0, 0, 20, 20}, kInk);
+  dc.drawLine(0, 15, 19, 15, kInk);
+  const std::vector<Point> square = {{0, 0}, {19, 0}, {19, 19}, {0, 19}};
+  dc.fillPolygon(square, kInk);
+  EXPECT_EQ(inked(dc, kWhite), box(5, 6, 4, 3));
+  // A new clip replaces the old one.
+  dc.setClip({0, 15, 2, 1});
+  dc.drawLine(0, 15, 19, 15, kInk);
+  Pixels expected = box(5, 6, 4, 3);
+  expected.merge(box(0, 15, 2, 1));
+  EXPECT_EQ(inked(dc, kWhite), expected);
+  dc.clearClip();
+  dc.fillRect({0, 0, 20, 20}, kInk);
+  EXPECT_EQ(inked(dc, kWhite).size(), 400u);
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "gui/draw/DrawFixture.h"
+#include "s/gui/native/draw/MemDC.h"
+#include "s/gui/win/Font.h"
+
+namespace {
+
+using s::gui::ALIGN_BOTTOM;
+using s::gui::ALIGN_CENTER;
+using s::gui::ALIGN_LEFT;
+using s::gui::ALIGN_MIDDLE;
+using s::gui::ALIGN_RIGHT;
+using s::gui::ALIGN_TOP;
+using s::gui::TextSize;
+using s::gui::native::Color;
+using s::gui::native::Rect;
+using s::gui::native::rgb;
+using s::gui::win::Font;
+using s::gui::win::MemDC;
+using tintery::test::colorAt;
+using tintery::test::prepare;
+
+constexpr Color kWhite = rgb(255, 255, 255);
+
+// The smallest rectangle holding every pixel that is not the background
+// (width 0 when there is none).
+Rect inkBox(MemDC& dc, Color background) {
+  int left = dc.getWidth(), top = dc.getHeight(), right = -1, bottom = -1;
+  for (int y = 0; y < dc.getHeight(); ++y) {
+    for (int x = 0; x < dc.getWidth(); ++x) {
+      if (colorAt(dc, x, y) == background) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  if (right < 0) return {};
+  return {left, top, right - left + 1, bottom - top + 1};
+}
+
+bool inside(const Rect& inner, const Rect& outer) {
+  return inner.x >= outer.x && inner.y >= outer.y &&
+         inner.x + inner.width <= outer.x + outer.width &&
+         inner.y + inner.height <= outer.y + outer.height;
+}
+
+int inkCount(MemDC& dc, Color background) {
+  int count = 0;
+  for (int y = 0; y < dc.getHeight(); ++y)
+    for (int x = 0; x < dc.getWidth(); ++x)
+      count += colorAt(dc, x, y) != background;
+  return count;
+}
+
+TEST(MemDCText, MeasuredSizesFollowTheTextAndTheFont) {
+  MemDC dc;
+  ASSERT_TRUE(dc.create(10, 10));
+  Font font;
+  const TextSize one = dc.measureText(u"W", font);
+  const TextSize two = dc.measureText(u"WW", font);
+  const TextSize three = dc.measureText(u"WWW", font);
+  EXPECT_GT(one.width, 0);
+  EXPECT_GT(two.width, one.width);
+  EXPECT_GT(three.width, two.width);
+  EXPECT_EQ(one.height, three.height);
+  // A 13-pixel character height: a line a little taller than 13 pixels.
+  EXPECT_GE(one.height, 13);
+  EXPECT_LE(one.height, 18);
+  EXPECT_NEAR(dc.measureText(u"W\nW", font).height, 2 * one.height, 1);
+
+  Font large;
+  large.setHeight(-26);
+  EXPECT_NEAR(dc.measureText(u"W", large).height, 2 * one.height, 2);
+  EXPECT_NEAR(dc.measureText(u"WWW", large).width, 2 * three.width, 3);
+  Font bold;
+  bold.setBold(true);
+  EXPECT_GT(dc.measureText(u"Hello, world", bold).width,
+            dc.measureText(u"Hello, world", font).width);
+  // A positive height is the whole line (cell) height.
+  Font cell;
+  cell.setHeight(30);
+  EXPECT_NEAR(dc.measureText(u"W", cell).height, 30, 1);
+}
+
+TEST(MemDCText, EveryScriptLeavesInkInsideItsMeasuredBoxOnly) {
+  struct Sample {
+    const char* name;
+    std::u16string text;
+  } samples[] = {
+      {"Latin", u"Kelto Tintery: Hue, Saturation"},
+      {"Arabic", u"تحويل الألوان"},
+      {"Chinese", u"色相饱和度亮度"},
+      {"Korean", u"색상 채도 밝기"},
+  };
+  for (const Sample& sample : samples) {
+    MemDC dc;
+    prepare(dc, 320, 60, kWhite);
+    Font font;
+    const TextSize size = dc.measureText(sample.text, font);
+    const Rect box = {20, 15, size.width, size.height};
+    dc.drawText(sample.text, box.x, box.y, font);
+    const Rect ink = inkBox(dc, kWhite);
+    EXPECT_GT(ink.width, size.width / 2) << sample.name;
+    EXPECT_GT(ink.height, size.height / 3) << sample.name;
+    EXPECT_GT(inkCount(dc, kWhite), 40) << sample.name;
+    EXPECT_TRUE(inside(ink, box)) << sample.name << ": ink " << ink.x << "," << ink.y << " "
+                                  << ink.width << "x" << ink.height << ", box " << box.width << "x"
+                                  << box.height;
+  }
+}
+
+TEST(MemDCText, TheDialogFaceIsTheSystemSansSerifWithCjkFallback) {
+  MemDC dc;
+  ASSERT_TRUE(dc.create(10, 10));
+  Font font;
+  ASSERT_EQ(font.getFaceName(), u"MS Shell Dlg 2");
+  using Families = std::vector<std::string>;
+  EXPECT_EQ(dc.fontFamiliesUsed(u"Hue", font), Families{"DejaVu Sans"});
+  EXPECT_EQ(dc.fontFamiliesUsed(u"تحويل", font), Families{"DejaVu Sans"});
+  EXPECT_EQ(dc.fontFamiliesUsed(u"色相", font), Families{"WenQuanYi Micro Hei"});
+  EXPECT_EQ(dc.fontFamiliesUsed(u"색상", font), Families{"WenQuanYi Micro Hei"});
+  EXPECT_EQ(dc.fontFamiliesUsed(u"Hue 色相", font),
+            (Families{"DejaVu Sans", "WenQuanYi Micro Hei"}));
+  // Other faces go to the font lookup as they are.
+  Font mono;
+  mono.setFaceName(u"DejaVu Sans Mono");
+  EXPECT_EQ(dc.fontFamiliesUsed(u"Hue", mono), Families{"DejaVu Sans Mono"});
+  EXPECT_EQ(dc.measureText(u"iii", mono).width, dc.measureText(u"WWW", mono).width);
+  EXPECT_LT(dc.measureText(u"iii", font).width, dc.measureText(u"WWW", font).width);
+}
+
+TEST(MemDCText, TextsArePlacedInTheirRectangleByAlignmentAndCutAtItsEdges) {
+  const Rect area = {30, 10, 200, 60};
+  struct Case {
+    const char* name;
+    std::int32_t align;
+  } cases[] = {
+      {"left top", ALIGN_LEFT | ALIGN_TOP},
+      {"centre middle", ALIGN_CENTER | ALIGN_MIDDLE},
+      {"right bottom", ALIGN_RIGHT | ALIGN_BOTTOM},
+  };
+  Font font;
+  font.setHeight(-20);
+  for (const Case& c : cases) {
+    MemDC dc;
+    prepare(dc, 260, 80, kWhite);
+    dc.drawText(u"Brightness", area, font, c.align);
+    const TextSize size = dc.measureText(u"Brightness", font);
+    const Rect ink = inkBox(dc, kWhite);
+    ASSERT_GT(ink.width, 0) << c.name;
+    EXPECT_TRUE(inside(ink, area)) << c.name;
+    // The ink lies within the text's box where the alignment puts it.
+    const int x = (c.align & ALIGN_RIGHT)    ? area.x + area.width - size.width
+                  : (c.align & ALIGN_CENTER) ? area.x + (area.width - size.width) / 2
+                                             : area.x;
+    const int y = (c.align & ALIGN_BOTTOM)   ? area.y + area.height - size.height
+                  : (c.align & ALIGN_MIDDLE) ? area.y + (area.height - size.height) / 2
+                                             : area.y;
+    EXPECT_TRUE(inside(ink, {x, y, size.width, size.height})) << c.name;
+    EXPECT_LE(ink.x - x, 3) << c.name;
+    EXPECT_LE(x + size.width - (ink.x + ink.width), 3) << c.name;
+  }
+  // A text larger than its rectangle is cut there.
+  MemDC dc;
+  prepare(dc, 260, 80, kWhite);
+  const Rect small = {40, 20, 30, 8};
+  dc.drawText(u"Brightness", small, font, ALIGN_LEFT | ALIGN_MIDDLE);
+  const Rect ink = inkBox(dc, kWhite);
+  EXPECT_GT(ink.width, 0);
+  EXPECT_TRUE(inside(ink, small));
+}
+
+TEST(MemDCText, TextTakesTheFontsColourAndSmoothing) {
+  Font font;
+  font.setHeight(-40);
+  font.setTextColor(rgb(180, 20, 60));
+  MemDC smooth;
+  prepare(smooth, 120, 60, kWhite);
+  smooth.drawText(u"HI", 5, 5, font);
+  std::set<Color> colours;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 120; ++x)
+      colours.insert(colorAt(smooth, x, y));
+  EXPECT_TRUE(colours.count(rgb(180, 20, 60)));  // the stems
+  EXPECT_GT(colours.size(), 2u);                 // smoothed edges
+
+  font.setQuality(3);  // no anti-aliasing
+  MemDC sharp;
+  prepare(sharp, 120, 60, kWhite);
+  sharp.drawText(u"HIO", 5, 5, font);
+  colours.clear();
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 120; ++x)
+      colours.insert(colorAt(sharp, x, y));
+  EXPECT_EQ(colours, (std::set<Color>{kWhite, rgb(180, 20, 60)}));
+}
+
+}  // namespace
