@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #include "gui/draw/DrawFixture.h"
 #include "s/gui/native/draw/MemDC.h"
 #include "s/image/png/win/Png.h"
@@ -125,7 +127,8 @@ TEST(MemDCImages, CopiesAndScreenshotsHaveStraightAlphaAndRoundTripThroughPng) {
 }
 
 TEST(MemDCImages, ScreenshotFilesAreNewFilesOnly) {
-  const auto folder = std::filesystem::temp_directory_path() / "tintery-memdc-test";
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("tintery-memdc-test-" + std::to_string(getpid()));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   const std::u16string path = s::str::utf8ToUtf16((folder / "shot.png").string());

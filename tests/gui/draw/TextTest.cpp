@@ -202,4 +202,43 @@ TEST(MemDCText, TextTakesTheFontsColourAndSmoothing) {
   EXPECT_EQ(colours, (std::set<Color>{kWhite, rgb(180, 20, 60)}));
 }
 
+TEST(MemDCText, StylesChangeTheInkAndStayInsideTheBox) {
+  const std::u16string text = u"Saturation";
+  const auto draw = [&text](const Font& font, MemDC& dc) {
+    prepare(dc, 200, 50, kWhite);
+    dc.drawText(text, 10, 10, font);
+    const TextSize size = dc.measureText(text, font);
+    EXPECT_TRUE(inside(inkBox(dc, kWhite), {10, 10, size.width, size.height}));
+  };
+  Font plainFont;
+  plainFont.setHeight(-20);
+  MemDC plain;
+  draw(plainFont, plain);
+  const int plainInk = inkCount(plain, kWhite);
+  // A line under or through the word changes at least half its width.
+  const int halfWidth = plain.measureText(text, plainFont).width / 2;
+  struct Case {
+    const char* name;
+    void (Font::*set)(bool);
+  } cases[] = {{"underline", &Font::setUnderline},
+               {"strike-out", &Font::setStrikeOut},
+               {"bold", &Font::setBold},
+               {"italic", &Font::setItalic}};
+  for (const Case& c : cases) {
+    Font font;
+    font.setHeight(-20);
+    (font.*c.set)(true);
+    MemDC styled;
+    draw(font, styled);
+    int differing = 0;
+    for (int y = 0; y < 50; ++y)
+      for (int x = 0; x < 200; ++x)
+        differing += colorAt(styled, x, y) != colorAt(plain, x, y);
+    EXPECT_GT(differing, halfWidth) << c.name;
+    if (c.set != &Font::setItalic) {
+      EXPECT_GT(inkCount(styled, kWhite), plainInk) << c.name;
+    }
+  }
+}
+
 }  // namespace

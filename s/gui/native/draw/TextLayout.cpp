@@ -1,6 +1,7 @@
 #include "s/gui/native/draw/TextLayout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "s/str/Utf.h"
@@ -27,20 +28,19 @@ PangoFontDescription* describeFont(PangoContext* context, const win::FontValues&
                                     static_cast<PangoWeight>(std::clamp(weight, 100, 1000)));
   pango_font_description_set_style(description,
                                    font.italic != 0 ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  // A negative height is the character height; a positive one is the cell
+  // (ascent plus descent), reached by scaling the face's own cell to it.
   double pixels = DEFAULT_PIXELS;
-  if (font.height < 0) pixels = -static_cast<double>(font.height);
+  if (font.height != 0) pixels = std::abs(static_cast<double>(font.height));
   pango_font_description_set_absolute_size(description, pixels * PANGO_SCALE);
   if (font.height > 0) {
-    // A positive height is the cell (ascent plus descent): scale the
-    // character height so that the face's cell comes out that tall.
-    pango_font_description_set_absolute_size(description, font.height * PANGO_SCALE);
     PangoFont* loaded = pango_context_load_font(context, description);
     if (loaded != nullptr) {
       PangoFontMetrics* metrics = pango_font_get_metrics(loaded, nullptr);
       const int cell =
           pango_font_metrics_get_ascent(metrics) + pango_font_metrics_get_descent(metrics);
       if (cell > 0) {
-        pixels = static_cast<double>(font.height) * font.height * PANGO_SCALE / cell;
+        pixels = pixels * pixels * PANGO_SCALE / cell;
         pango_font_description_set_absolute_size(description, pixels * PANGO_SCALE);
       }
       pango_font_metrics_unref(metrics);
