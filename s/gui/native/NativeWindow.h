@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What a toolkit component needs from the platform's windowing layer. One
@@ -45,9 +48,36 @@ enum class MessageKind : std::int32_t {
   Paint,            // `painter`, `rect`: the area to paint, client coordinates
   EraseBackground,  //
   HitTest,          // `screenX`, `screenY`; the answer goes into `result` (HitResult)
-  KeyDown,          // `key`: platform key code
+  KeyDown,          // `key`: platform key code; `text`: what the key types; `modifiers`
   DialogCode,       // the answer goes into `result` (DialogCode bits)
-  Private,          // `code`: one of the toolkit's private message numbers; `component`, `text`
+  // `code`: one of the toolkit's private message numbers; `component`,
+  // `text`. A top-level window also gets them from other processes (without
+  // component or text).
+  Private,
+  LeftButtonUp,      // `screenX`, `screenY`
+  RightButtonDown,   // `screenX`, `screenY`
+  RightButtonUp,     // `screenX`, `screenY`
+  MiddleButtonDown,  // `screenX`, `screenY`
+  CaptureLost,       // the pointer capture ended without the window releasing it
+  Close,             // the user or the window manager asks a top-level window to close
+  Timer,             // `code`: the id the timer was set with
+  Configure,         // `rect`: the window's new bounds (a top-level window: on the screen)
+  Activate,          // `code`: 1 when the top-level window became active, 0 when it lost that
+};
+
+// Bits of `NativeMessage::modifiers`: the keys held with a key or pointer message.
+enum Modifier : std::int32_t { MOD_SHIFT = 1, MOD_CONTROL = 2, MOD_ALT = 4 };
+
+// Pointer shapes a window can show.
+enum class Cursor : std::int32_t {
+  Arrow,
+  Hand,
+  Text,      // the I-beam over editable text
+  SizeWE,    // left and right edges
+  SizeNS,    // top and bottom edges
+  SizeNWSE,  // top-left and bottom-right corners
+  SizeNESW,  // top-right and bottom-left corners
+  Move,
 };
 
 enum HitResult : std::int32_t { HIT_CLIENT = 1, HIT_TRANSPARENT = -1 };
@@ -62,6 +92,7 @@ struct NativeMessage {
   std::int32_t screenY = 0;
   std::int32_t wheelNotches = 0;
   std::int32_t key = 0;
+  std::int32_t modifiers = 0;  // Modifier bits
   Rect rect;
   IPainter* painter = nullptr;
   std::vector<std::u16string> paths;
@@ -85,8 +116,9 @@ class IMessageHook {
   virtual void afterDefault(NativeMessage& message) = 0;
 };
 
-// One native child window. All calls happen on the user-interface thread that
-// created the window.
+// One native window. Its calls happen on the user-interface thread that
+// created it, except `send`, `post` and `nativeId`, which any thread may make
+// while the window exists.
 class INativeWindow {
  public:
   virtual ~INativeWindow() = default;
@@ -114,12 +146,79 @@ class INativeWindow {
   virtual bool hasCapture() const = 0;
   // Whether file drops (as local paths) and URL drops reach this window.
   virtual void acceptDrops(bool files, bool urls) = 0;
-  // Ends the drop being delivered (on X11: answers the drop source).
+  // Called by the hook while it handles FilesDropped: the drop was taken (on
+  // X11 the drop source then hears that it was accepted; it hears the end of
+  // every drop, taken or not).
   virtual void finishDrop() = 0;
-  // Delivers a message synchronously on the calling thread: the hook first,
-  // then (unless handled) the default handling and the hook's afterDefault.
-  // Returns whether the hook handled it.
+  // Delivers a message on the window's thread and returns once it has been
+  // handled: the hook first, then (unless handled) the default handling and
+  // the hook's afterDefault. Called on the window's own thread it runs at
+  // once; from another thread the caller waits. Returns whether the hook
+  // handled it (false as well when the window or its thread is gone).
   virtual bool send(NativeMessage& message) = 0;
+  // Queues a copy of the message for the window's thread and returns at once;
+  // false when it cannot be delivered.
+  virtual bool post(const NativeMessage& message) = 0;
+
+  // The pointer shape while the pointer is over this window.
+  virtual void setCursor(Cursor cursor) = 0;
+  // Starts (or restarts) the timer `id`: every `periodMs` milliseconds the
+  // window's thread delivers a Timer message with `code` = id until the timer
+  // is killed or the window destroyed.
+  virtual void setTimer(std::int32_t id, std::int32_t periodMs) = 0;
+  virtual void killTimer(std::int32_t id) = 0;
+  // The window system's id of the window (on X11 the Window), for talking to
+  // other processes about it.
+  virtual std::uint64_t nativeId() const = 0;
+};
+
+// A top-level window: framed by the window manager, with a title and a close
+// request. Created hidden.
+class ITopLevelWindow : public INativeWindow {
+ public:
+  virtual void setTitle(std::u16string_view title) = 0;
+  // Asks the window to close, as the window manager's close button does: the
+  // hook sees a Close message; unless it handles it, the window hides and
+  // reports itself closed. Any thread may ask.
+  virtual void requestClose() = 0;
+  // Whether the window has closed; any thread may poll it.
+  virtual bool isClosed() const = 0;
+};
+
+// A user-interface thread with its own connection to the window system. Every
+// window it creates lives on it: messages, timers, drops and painting are
+// handled there. Destroying it ends the thread and every window still open.
+class IUiThread {
+ public:
+  virtual ~IUiThread() = default;
+
+  // Whether the calling thread is this user-interface thread.
+  virtual bool isCurrent() const = 0;
+  // Runs `task` on the thread and returns once it has run (at once when
+  // called on the thread itself). Does not run it when the thread has ended.
+  virtual void call(const std::function<void()>& task) = 0;
+  // Queues `task` for the thread and returns at once.
+  virtual void post(std::function<void()> task) = 0;
+
+  // On the thread: a hidden top-level window, `bounds` on the screen.
+  virtual ITopLevelWindow* createWindow(const Rect& bounds, IMessageHook* hook) = 0;
+  // On the thread: a hidden pop-up (menus, drop-down lists), placed by the
+  // program itself at `bounds` on the screen, above other windows, without
+  // frame.
+  virtual INativeWindow* createPopup(const Rect& bounds, IMessageHook* hook) = 0;
+};
+
+// A windowing system: starts user-interface threads.
+class INativeToolkit {
+ public:
+  virtual ~INativeToolkit() = default;
+  // A running user-interface thread, or null when the window system cannot be
+  // reached (no display).
+  virtual std::unique_ptr<IUiThread> startUiThread() = 0;
+  // Posts the private message `code` (1024 to 32767) to a top-level window,
+  // also one of another process, found by its native id; false when it
+  // cannot be sent.
+  virtual bool postToWindow(std::uint64_t nativeId, std::int32_t code) = 0;
 };
 
 // System settings the toolkit reads. The native layer fills them in when the

@@ -32,6 +32,7 @@ void HeadlessWindow::destroy() {
 void HeadlessWindow::markDestroyed() {
   destroyed_ = true;
   hook_ = nullptr;
+  timers_.clear();
   if (display_.captured_ == this) display_.captured_ = nullptr;
   for (HeadlessWindow* child : children_)
     child->markDestroyed();
@@ -94,11 +95,59 @@ bool HeadlessWindow::send(NativeMessage& message) {
   IMessageHook* hook = hook_;
   if (hook != nullptr && hook->beforeDefault(message)) return true;
   ++defaultHandled_;
-  // The default answer of a hit test is the client area; other messages have
-  // no default answer here.
+  // The default answer of a hit test is the client area; a close request
+  // hides the window and closes it; other messages have no default handling
+  // here.
   if (message.kind == MessageKind::HitTest) message.result = HIT_CLIENT;
+  if (message.kind == MessageKind::Close) {
+    show(false);
+    closed_ = true;
+  }
   if (hook_ != nullptr) hook_->afterDefault(message);
   return false;
+}
+
+bool HeadlessWindow::post(const NativeMessage& message) {
+  if (destroyed_) return false;
+  display_.record(Op::POST, *this, {}, false, static_cast<std::int32_t>(message.kind));
+  display_.posted_.push_back({this, message});
+  return true;
+}
+
+void HeadlessWindow::setCursor(Cursor cursor) {
+  cursor_ = cursor;
+  display_.record(Op::CURSOR, *this, {}, false, static_cast<std::int32_t>(cursor));
+}
+
+void HeadlessWindow::setTimer(std::int32_t id, std::int32_t periodMs) {
+  if (destroyed_) return;
+  timers_[id] = periodMs;
+  display_.record(Op::SET_TIMER, *this, {}, false, id);
+}
+
+void HeadlessWindow::killTimer(std::int32_t id) {
+  timers_.erase(id);
+  display_.record(Op::KILL_TIMER, *this, {}, false, id);
+}
+
+bool HeadlessWindow::fireTimer(std::int32_t id) {
+  if (timers_.count(id) == 0) return false;
+  NativeMessage message;
+  message.kind = MessageKind::Timer;
+  message.code = id;
+  send(message);
+  return true;
+}
+
+void HeadlessWindow::setTitle(std::u16string_view title) {
+  title_ = title;
+  display_.record(Op::TITLE, *this);
+}
+
+void HeadlessWindow::requestClose() {
+  NativeMessage message;
+  message.kind = MessageKind::Close;
+  send(message);
 }
 
 HeadlessWindow* HeadlessDisplay::createRoot(const Rect& bounds) {
@@ -107,14 +156,40 @@ HeadlessWindow* HeadlessDisplay::createRoot(const Rect& bounds) {
   return root;
 }
 
+HeadlessWindow* HeadlessDisplay::createTopLevel(const Rect& bounds, IMessageHook* hook) {
+  HeadlessWindow* window = make(nullptr, bounds, false, hook);
+  record(Op::CREATE, *window, bounds, false);
+  return window;
+}
+
+HeadlessWindow* HeadlessDisplay::find(std::uint64_t nativeId) const {
+  for (const auto& window : windows_) {
+    if (window->nativeId() == nativeId && !window->isDestroyed()) return window.get();
+  }
+  return nullptr;
+}
+
+std::int32_t HeadlessDisplay::deliverPosted() {
+  std::int32_t delivered = 0;
+  while (!posted_.empty()) {
+    Posted posted = std::move(posted_.front());
+    posted_.pop_front();
+    if (posted.window->isDestroyed()) continue;
+    posted.window->send(posted.message);
+    ++delivered;
+  }
+  return delivered;
+}
+
 HeadlessWindow* HeadlessDisplay::make(HeadlessWindow* parent, const Rect& bounds, bool visible,
                                       IMessageHook* hook) {
   windows_.push_back(std::make_unique<HeadlessWindow>(*this, parent, bounds, visible, hook));
   return windows_.back().get();
 }
 
-void HeadlessDisplay::record(Op op, const HeadlessWindow& window, const Rect& rect, bool flag) {
-  calls_.push_back({op, window.id(), rect, flag});
+void HeadlessDisplay::record(Op op, const HeadlessWindow& window, const Rect& rect, bool flag,
+                             std::int32_t value) {
+  calls_.push_back({op, window.id(), rect, flag, value});
 }
 
 std::int32_t HeadlessDisplay::count(Op op, const INativeWindow* window) const {
@@ -127,6 +202,37 @@ std::int32_t HeadlessDisplay::count(Op op, const INativeWindow* window) const {
 std::int32_t HeadlessDisplay::count(Op op) const {
   return static_cast<std::int32_t>(
       std::count_if(calls_.begin(), calls_.end(), [&](const Call& c) { return c.op == op; }));
+}
+
+}  // namespace s::gui::native::headless
+
+namespace s::gui::native::headless {
+
+ITopLevelWindow* HeadlessUiThread::createWindow(const Rect& bounds, IMessageHook* hook) {
+  return display_.createTopLevel(bounds, hook);
+}
+
+// A pop-up is a hidden top-level window here too.
+INativeWindow* HeadlessUiThread::createPopup(const Rect& bounds, IMessageHook* hook) {
+  return display_.createTopLevel(bounds, hook);
+}
+
+bool HeadlessToolkit::postToWindow(std::uint64_t nativeId, std::int32_t code) {
+  HeadlessWindow* window = display.find(nativeId);
+  if (window == nullptr || code < 1024 || code > 0x7FFF) return false;
+  NativeMessage message;
+  message.kind = MessageKind::Private;
+  message.code = code;
+  return window->post(message);
+}
+
+void HeadlessUiThread::runPosted() {
+  while (!tasks_.empty()) {
+    std::function<void()> task = std::move(tasks_.front());
+    tasks_.pop_front();
+    task();
+  }
+  display_.deliverPosted();
 }
 
 }  // namespace s::gui::native::headless

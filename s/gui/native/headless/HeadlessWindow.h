@@ -1,7 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "s/gui/native/NativeWindow.h"
@@ -24,6 +28,11 @@ enum class Op : std::int32_t {
   CAPTURE,
   ACCEPT_DROPS,
   FINISH_DROP,
+  POST,
+  CURSOR,
+  SET_TIMER,
+  KILL_TIMER,
+  TITLE,
 };
 
 struct Call {
@@ -31,9 +40,13 @@ struct Call {
   std::int32_t window;  // id of the window the call was made on
   Rect rect;            // CREATE, SET_BOUNDS, REPAINT
   bool flag = false;    // SHOW, ENABLE, CAPTURE, ACCEPT_DROPS (files), REPAINT (erase)
+  std::int32_t value =
+      0;  // CURSOR (the Cursor), SET_TIMER and KILL_TIMER (the id), POST (the kind)
 };
 
-class HeadlessWindow final : public INativeWindow {
+// Every headless window can serve as a top-level window; one made by
+// createRoot or by the headless user-interface thread does.
+class HeadlessWindow final : public ITopLevelWindow {
  public:
   HeadlessWindow(HeadlessDisplay& display, HeadlessWindow* parent, const Rect& bounds, bool visible,
                  IMessageHook* hook);
@@ -52,6 +65,23 @@ class HeadlessWindow final : public INativeWindow {
   void acceptDrops(bool files, bool urls) override;
   void finishDrop() override;
   bool send(NativeMessage& message) override;
+  // Kept until HeadlessDisplay::deliverPosted.
+  bool post(const NativeMessage& message) override;
+  void setCursor(Cursor cursor) override;
+  void setTimer(std::int32_t id, std::int32_t periodMs) override;
+  void killTimer(std::int32_t id) override;
+  std::uint64_t nativeId() const override { return static_cast<std::uint64_t>(id_); }
+  void setTitle(std::u16string_view title) override;
+  void requestClose() override;
+  bool isClosed() const override { return closed_; }
+
+  // Delivers the Timer message of a running timer, as its period ending
+  // would; false when no timer of that id runs.
+  bool fireTimer(std::int32_t id);
+  // Running timers: id and period.
+  const std::map<std::int32_t, std::int32_t>& timers() const { return timers_; }
+  Cursor cursor() const { return cursor_; }
+  const std::u16string& title() const { return title_; }
 
   std::int32_t id() const { return id_; }
   HeadlessWindow* parent() const { return parent_; }
@@ -77,6 +107,10 @@ class HeadlessWindow final : public INativeWindow {
   bool destroyed_ = false;
   bool acceptFiles_ = false;
   bool acceptUrls_ = false;
+  bool closed_ = false;
+  Cursor cursor_ = Cursor::Arrow;
+  std::u16string title_;
+  std::map<std::int32_t, std::int32_t> timers_;
   std::int32_t defaultHandled_ = 0;
 };
 
@@ -86,6 +120,8 @@ class HeadlessDisplay {
  public:
   // A top-level window at `bounds` on the screen, without hook.
   HeadlessWindow* createRoot(const Rect& bounds);
+  // A top-level window as the user-interface thread creates it: hidden.
+  HeadlessWindow* createTopLevel(const Rect& bounds, IMessageHook* hook);
 
   const std::vector<Call>& calls() const { return calls_; }
   void clearCalls() { calls_.clear(); }
@@ -96,15 +132,59 @@ class HeadlessDisplay {
 
   HeadlessWindow* captured() const { return captured_; }
 
+  // The window of that id, or null.
+  HeadlessWindow* find(std::uint64_t nativeId) const;
+  // Delivers the posted messages in the order they were posted (windows
+  // destroyed since are skipped); returns how many were delivered.
+  std::int32_t deliverPosted();
+
  private:
   friend class HeadlessWindow;
   HeadlessWindow* make(HeadlessWindow* parent, const Rect& bounds, bool visible,
                        IMessageHook* hook);
-  void record(Op op, const HeadlessWindow& window, const Rect& rect = {}, bool flag = false);
+  void record(Op op, const HeadlessWindow& window, const Rect& rect = {}, bool flag = false,
+              std::int32_t value = 0);
+
+  struct Posted {
+    HeadlessWindow* window;
+    NativeMessage message;
+  };
 
   std::vector<std::unique_ptr<HeadlessWindow>> windows_;
   std::vector<Call> calls_;
+  std::deque<Posted> posted_;
   HeadlessWindow* captured_ = nullptr;
+};
+
+// The user-interface thread without a display: everything runs on the
+// calling thread. Tasks posted to it wait until runPosted.
+class HeadlessUiThread final : public IUiThread {
+ public:
+  explicit HeadlessUiThread(HeadlessDisplay& display) : display_(display) {}
+
+  bool isCurrent() const override { return true; }
+  void call(const std::function<void()>& task) override { task(); }
+  void post(std::function<void()> task) override { tasks_.push_back(std::move(task)); }
+  ITopLevelWindow* createWindow(const Rect& bounds, IMessageHook* hook) override;
+  INativeWindow* createPopup(const Rect& bounds, IMessageHook* hook) override;
+
+  // Runs the posted tasks, then delivers the posted messages.
+  void runPosted();
+
+ private:
+  HeadlessDisplay& display_;
+  std::deque<std::function<void()>> tasks_;
+};
+
+// Starts headless user-interface threads on one display.
+class HeadlessToolkit final : public INativeToolkit {
+ public:
+  std::unique_ptr<IUiThread> startUiThread() override {
+    return std::make_unique<HeadlessUiThread>(display);
+  }
+  bool postToWindow(std::uint64_t nativeId, std::int32_t code) override;
+
+  HeadlessDisplay display;
 };
 
 // A painter that keeps the rectangles it was asked to fill.

@@ -1,0 +1,66 @@
+#include "s/gui/native/x11/Atoms.h"
+
+#include <array>
+
+namespace s::gui::native::x11 {
+
+bool Atoms::intern(Display* display) {
+  // Same order as the fields.
+  std::array<const char*, 22> names = {
+      "WM_PROTOCOLS",
+      "WM_DELETE_WINDOW",
+      "_NET_WM_PING",
+      "_NET_WM_NAME",
+      "_NET_WM_PID",
+      "_NET_WM_WINDOW_TYPE",
+      "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU",
+      "UTF8_STRING",
+      "XdndAware",
+      "XdndEnter",
+      "XdndPosition",
+      "XdndStatus",
+      "XdndLeave",
+      "XdndDrop",
+      "XdndFinished",
+      "XdndSelection",
+      "XdndTypeList",
+      "XdndActionCopy",
+      "text/uri-list",
+      "INCR",
+      "KELTO_TINTERY_DROP",
+      "KELTO_TINTERY_MESSAGE",
+  };
+  std::array<Atom, names.size()> atoms{};
+  if (XInternAtoms(display, const_cast<char**>(names.data()), static_cast<int>(names.size()), False,
+                   atoms.data()) == 0) {
+    return false;
+  }
+  Atom* fields[] = {&wmProtocols,
+                    &wmDeleteWindow,
+                    &netWmPing,
+                    &netWmName,
+                    &netWmPid,
+                    &netWmWindowType,
+                    &netWmWindowTypeDropdownMenu,
+                    &utf8String,
+                    &xdndAware,
+                    &xdndEnter,
+                    &xdndPosition,
+                    &xdndStatus,
+                    &xdndLeave,
+                    &xdndDrop,
+                    &xdndFinished,
+                    &xdndSelection,
+                    &xdndTypeList,
+                    &xdndActionCopy,
+                    &textUriList,
+                    &incr,
+                    &dropProperty,
+                    &privateMessage};
+  static_assert(sizeof(fields) / sizeof(fields[0]) == names.size());
+  for (std::size_t i = 0; i < names.size(); ++i)
+    *fields[i] = atoms[i];
+  return true;
+}
+
+}  // namespace s::gui::native::x11

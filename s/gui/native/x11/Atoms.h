@@ -1,0 +1,38 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+namespace s::gui::native::x11 {
+
+// The atoms the layer speaks, interned once per connection.
+struct Atoms {
+  Atom wmProtocols;
+  Atom wmDeleteWindow;
+  Atom netWmPing;
+  Atom netWmName;
+  Atom netWmPid;
+  Atom netWmWindowType;
+  Atom netWmWindowTypeDropdownMenu;
+  Atom utf8String;
+  Atom xdndAware;
+  Atom xdndEnter;
+  Atom xdndPosition;
+  Atom xdndStatus;
+  Atom xdndLeave;
+  Atom xdndDrop;
+  Atom xdndFinished;
+  Atom xdndSelection;
+  Atom xdndTypeList;
+  Atom xdndActionCopy;
+  Atom textUriList;
+  Atom incr;
+  // Where a converted drop is put on our window.
+  Atom dropProperty;
+  // Client messages carrying a private message number between processes.
+  Atom privateMessage;
+
+  // Interns every atom in one round trip; false when the server refused.
+  bool intern(Display* display);
+};
+
+}  // namespace s::gui::native::x11

@@ -1,0 +1,187 @@
+// How the X events of a user-interface thread become messages of its windows.
+#include <X11/Xutil.h>
+
+#include "s/gui/native/x11/UiThread.h"
+#include "s/gui/native/x11/X11Window.h"
+#include "s/str/Utf.h"
+
+namespace s::gui::native::x11 {
+
+namespace {
+
+// Private message numbers other processes may send: the user range below
+// the toolkit's own internal numbers, which carry pointers.
+constexpr long FIRST_EXTERNAL_CODE = 1024;
+constexpr long LAST_EXTERNAL_CODE = 0x7FFF;
+
+std::int32_t modifiers(unsigned int state) {
+  std::int32_t bits = 0;
+  if ((state & ShiftMask) != 0) bits |= MOD_SHIFT;
+  if ((state & ControlMask) != 0) bits |= MOD_CONTROL;
+  if ((state & Mod1Mask) != 0) bits |= MOD_ALT;
+  return bits;
+}
+
+}  // namespace
+
+void UiThread::dispatch(XEvent& event) {
+  // The input method sees every event first and may keep it.
+  if (XFilterEvent(&event, None)) return;
+  X11Window* window = find(event.xany.window);
+  switch (event.type) {
+    case ClientMessage:
+      clientMessage(event.xclient, window);
+      break;
+    case SelectionNotify:
+      xdnd_.selectionNotify(event.xselection);
+      break;
+    case PropertyNotify:
+      xdnd_.propertyNotify(event.xproperty);
+      break;
+    case Expose:
+      if (window != nullptr) {
+        const XExposeEvent& expose = event.xexpose;
+        window->exposed({expose.x, expose.y, expose.width, expose.height}, expose.count == 0);
+      }
+      break;
+    case ConfigureNotify:
+      if (window != nullptr && window->kind() != X11Window::Kind::CHILD &&
+          event.xconfigure.window == window->xid()) {
+        const XConfigureEvent& configure = event.xconfigure;
+        int x = configure.x;
+        int y = configure.y;
+        // A real event inside a window manager's frame is relative to the
+        // frame; only the manager's own (sent) events are on the screen.
+        if (!configure.send_event) {
+          Window child = 0;
+          XTranslateCoordinates(display_, window->xid(), root_, 0, 0, &x, &y, &child);
+        }
+        window->configured({x, y, configure.width, configure.height});
+      }
+      break;
+    case FocusIn:
+    case FocusOut:
+      if (window != nullptr && window->kind() == X11Window::Kind::TOP_LEVEL &&
+          event.xfocus.mode != NotifyGrab && event.xfocus.mode != NotifyUngrab &&
+          event.xfocus.detail != NotifyInferior) {
+        const bool in = event.type == FocusIn;
+        inputMethod_.focus(window->xid(), in);
+        NativeMessage message;
+        message.kind = MessageKind::Activate;
+        message.code = in ? 1 : 0;
+        window->deliver(message);
+      }
+      break;
+    case ButtonPress:
+    case ButtonRelease:
+    case MotionNotify:
+      pointerEvent(event, window);
+      break;
+    case KeyPress:
+      if (window != nullptr) keyEvent(event.xkey, window);
+      break;
+    case MappingNotify:
+      XRefreshKeyboardMapping(&event.xmapping);
+      break;
+    default:
+      break;
+  }
+}
+
+void UiThread::pointerEvent(XEvent& event, X11Window* window) {
+  NativeMessage message;
+  unsigned int state = 0;
+  if (event.type == MotionNotify) {
+    message.kind = MessageKind::MouseMove;
+    message.screenX = event.xmotion.x_root;
+    message.screenY = event.xmotion.y_root;
+    state = event.xmotion.state;
+  } else {
+    const XButtonEvent& button = event.xbutton;
+    const bool press = event.type == ButtonPress;
+    message.screenX = button.x_root;
+    message.screenY = button.y_root;
+    state = button.state;
+    switch (button.button) {
+      case Button1:
+        message.kind = press ? MessageKind::LeftButtonDown : MessageKind::LeftButtonUp;
+        break;
+      case Button2:
+        if (!press) return;
+        message.kind = MessageKind::MiddleButtonDown;
+        break;
+      case Button3:
+        message.kind = press ? MessageKind::RightButtonDown : MessageKind::RightButtonUp;
+        break;
+      case Button4:  // wheel turned away from the user
+      case Button5:  // towards the user
+        if (!press) return;
+        message.kind = MessageKind::MouseWheel;
+        message.wheelNotches = button.button == Button4 ? 1 : -1;
+        break;
+      default:
+        return;
+    }
+  }
+  message.modifiers = modifiers(state);
+  X11Window* target = captured_ != nullptr ? captured_ : window;
+  if (target == nullptr) return;
+  if (captured_ == nullptr) {
+    // A window that reports itself transparent to the pointer passes it on
+    // to its parent.
+    while (target->parent() != nullptr) {
+      NativeMessage hit;
+      hit.kind = MessageKind::HitTest;
+      hit.screenX = message.screenX;
+      hit.screenY = message.screenY;
+      target->deliver(hit);
+      if (hit.result != HIT_TRANSPARENT) break;
+      target = target->parent();
+    }
+  }
+  // A disabled window (or one inside a disabled window) gets no input.
+  if (!target->takesInput()) return;
+  target->deliver(message);
+}
+
+void UiThread::keyEvent(XKeyEvent& event, X11Window* window) {
+  KeySym keySym = NoSymbol;
+  const std::string text = inputMethod_.lookup(window->topLevel()->xid(), event, keySym);
+  if (keySym == NoSymbol) keySym = XLookupKeysym(&event, 0);
+  if (!window->takesInput()) return;
+  NativeMessage message;
+  message.kind = MessageKind::KeyDown;
+  message.key = static_cast<std::int32_t>(keySym);
+  message.text = str::utf8ToUtf16(text);
+  message.modifiers = modifiers(event.state);
+  window->deliver(message);
+}
+
+void UiThread::clientMessage(const XClientMessageEvent& event, X11Window* window) {
+  if (event.message_type == atoms_.wmProtocols && event.format == 32) {
+    const auto protocol = static_cast<Atom>(event.data.l[0]);
+    if (protocol == atoms_.wmDeleteWindow && window != nullptr) {
+      NativeMessage message;
+      message.kind = MessageKind::Close;
+      window->deliver(message);
+    } else if (protocol == atoms_.netWmPing) {
+      // The window manager checks that we still answer.
+      XEvent reply{};
+      reply.xclient = event;
+      reply.xclient.window = root_;
+      XSendEvent(display_, root_, False, SubstructureNotifyMask | SubstructureRedirectMask, &reply);
+    }
+    return;
+  }
+  if (xdnd_.clientMessage(event)) return;
+  if (event.message_type == atoms_.privateMessage && event.format == 32 && window != nullptr) {
+    const long code = event.data.l[0];
+    if (code < FIRST_EXTERNAL_CODE || code > LAST_EXTERNAL_CODE) return;
+    NativeMessage message;
+    message.kind = MessageKind::Private;
+    message.code = static_cast<std::int32_t>(code);
+    window->deliver(message);
+  }
+}
+
+}  // namespace s::gui::native::x11

@@ -1,0 +1,216 @@
+#include "s/gui/native/x11/UiThread.h"
+
+#include <X11/Xutil.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cstdint>
+
+#include "s/gui/native/x11/Settings.h"
+#include "s/gui/native/x11/X11Window.h"
+
+namespace s::gui::native::x11 {
+
+std::unique_ptr<UiThread> UiThread::start() {
+  std::unique_ptr<UiThread> thread(new UiThread());
+  if (thread->wakeFd_ < 0) return nullptr;
+  std::promise<bool> started;
+  std::future<bool> opened = started.get_future();
+  thread->thread_ = std::thread(&UiThread::run, thread.get(), &started);
+  if (!opened.get()) return nullptr;  // the thread has ended; the destructor joins it
+  return thread;
+}
+
+UiThread::UiThread() : xdnd_(*this) {
+  wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+}
+
+UiThread::~UiThread() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  wake();
+  if (thread_.joinable()) {
+    if (isCurrent()) {
+      thread_.detach();  // misuse: the loop cannot wait for itself
+    } else {
+      thread_.join();
+    }
+  }
+  if (wakeFd_ >= 0) ::close(wakeFd_);
+}
+
+bool UiThread::isCurrent() const {
+  return std::this_thread::get_id() == threadId_;
+}
+
+void UiThread::run(std::promise<bool>* started) {
+  threadId_ = std::this_thread::get_id();
+  if (!open()) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      ended_ = true;
+    }
+    started->set_value(false);
+    return;
+  }
+  started->set_value(true);
+  loop();
+  close();
+}
+
+bool UiThread::open() {
+  display_ = XOpenDisplay(nullptr);
+  if (display_ == nullptr) return false;
+  root_ = DefaultRootWindow(display_);
+  if (!atoms_.intern(display_)) {
+    XCloseDisplay(display_);
+    display_ = nullptr;
+    return false;
+  }
+  gc_ = XCreateGC(display_, root_, 0, nullptr);
+  inputMethod_.open(display_);
+  readSystemSettings(display_);
+  return true;
+}
+
+void UiThread::loop() {
+  const int connection = ConnectionNumber(display_);
+  for (;;) {
+    while (XPending(display_) > 0) {
+      XEvent event;
+      XNextEvent(display_, &event);
+      dispatch(event);
+      freeReleased();
+    }
+    runTasks();
+    timers_.fireDue();
+    freeReleased();
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (stopping_) break;
+    }
+    // Requests made since are sent, and events that came with their replies
+    // are handled before sleeping.
+    if (XPending(display_) > 0) continue;
+    pollfd waits[2] = {{connection, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+    if (poll(waits, 2, timers_.timeoutMs()) > 0 && (waits[1].revents & POLLIN) != 0) {
+      std::uint64_t count = 0;
+      [[maybe_unused]] const ssize_t got = read(wakeFd_, &count, sizeof count);
+    }
+  }
+}
+
+void UiThread::close() {
+  std::vector<X11Window*> open;
+  for (const auto& [xid, window] : windows_) {
+    if (window->parent() == nullptr) open.push_back(window.get());
+  }
+  for (X11Window* window : open)
+    window->destroy();
+  freeReleased();
+  inputMethod_.close();
+  cursors_.free(display_);
+  XFreeGC(display_, gc_);
+  XCloseDisplay(display_);
+  display_ = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ended_ = true;
+    for (Task& task : tasks_) {
+      if (task.done != nullptr) *task.done = true;
+    }
+    tasks_.clear();
+  }
+  finished_.notify_all();
+}
+
+void UiThread::wake() {
+  const std::uint64_t one = 1;
+  [[maybe_unused]] const ssize_t written = write(wakeFd_, &one, sizeof one);
+}
+
+void UiThread::call(const std::function<void()>& task) {
+  if (isCurrent()) {
+    task();
+    return;
+  }
+  bool done = false;
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (stopping_ || ended_) return;
+  tasks_.push_back({task, &done});
+  wake();
+  finished_.wait(lock, [&] { return done; });
+}
+
+void UiThread::post(std::function<void()> task) {
+  enqueue(std::move(task));
+}
+
+bool UiThread::enqueue(std::function<void()> task) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (stopping_ || ended_) return false;
+  tasks_.push_back({std::move(task), nullptr});
+  wake();
+  return true;
+}
+
+void UiThread::runTasks() {
+  std::deque<Task> batch;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    batch.swap(tasks_);
+  }
+  if (batch.empty()) return;
+  for (Task& task : batch) {
+    task.run();
+    freeReleased();
+  }
+  // What the tasks asked of the server is done before their callers go on.
+  XSync(display_, False);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (Task& task : batch) {
+      if (task.done != nullptr) *task.done = true;
+    }
+  }
+  finished_.notify_all();
+}
+
+ITopLevelWindow* UiThread::createWindow(const Rect& bounds, IMessageHook* hook) {
+  if (!isCurrent() || display_ == nullptr) return nullptr;
+  return adopt(
+      std::make_unique<X11Window>(*this, X11Window::Kind::TOP_LEVEL, nullptr, bounds, false, hook));
+}
+
+INativeWindow* UiThread::createPopup(const Rect& bounds, IMessageHook* hook) {
+  if (!isCurrent() || display_ == nullptr) return nullptr;
+  return adopt(
+      std::make_unique<X11Window>(*this, X11Window::Kind::POPUP, nullptr, bounds, false, hook));
+}
+
+X11Window* UiThread::adopt(std::unique_ptr<X11Window> window) {
+  X11Window* raw = window.get();
+  windows_[raw->xid()] = std::move(window);
+  return raw;
+}
+
+void UiThread::release(X11Window* window) {
+  auto found = windows_.find(window->xid());
+  if (found == windows_.end() || found->second.get() != window) return;
+  released_.push_back(std::move(found->second));
+  windows_.erase(found);
+}
+
+X11Window* UiThread::find(Window xid) const {
+  auto found = windows_.find(xid);
+  return found != windows_.end() ? found->second.get() : nullptr;
+}
+
+void UiThread::freeReleased() {
+  released_.clear();
+}
+
+}  // namespace s::gui::native::x11

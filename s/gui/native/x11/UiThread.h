@@ -1,0 +1,114 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "s/gui/native/NativeWindow.h"
+#include "s/gui/native/x11/Atoms.h"
+#include "s/gui/native/x11/Cursors.h"
+#include "s/gui/native/x11/InputMethod.h"
+#include "s/gui/native/x11/Timers.h"
+#include "s/gui/native/x11/XdndTarget.h"
+
+namespace s::gui::native::x11 {
+
+class X11Window;
+
+// A user-interface thread with its own Display connection. Its loop waits in
+// poll() on the X connection and on an eventfd that other threads write to
+// when they queue work, with the time to the next timer as time-out; it then
+// handles the X events, the queued work and the timers that are due.
+class UiThread final : public IUiThread {
+ public:
+  // Opens the connection on a new thread; null when the display cannot be
+  // opened.
+  static std::unique_ptr<UiThread> start();
+  // Ends the loop, destroys the windows still open, closes the connection and
+  // joins the thread. Must not run on the thread itself.
+  ~UiThread() override;
+  UiThread(const UiThread&) = delete;
+  UiThread& operator=(const UiThread&) = delete;
+
+  bool isCurrent() const override;
+  void call(const std::function<void()>& task) override;
+  void post(std::function<void()> task) override;
+  // `post` that tells whether the task was queued (false once the thread is
+  // ending).
+  bool enqueue(std::function<void()> task);
+  ITopLevelWindow* createWindow(const Rect& bounds, IMessageHook* hook) override;
+  INativeWindow* createPopup(const Rect& bounds, IMessageHook* hook) override;
+
+  // What the windows share; on the thread only.
+  Display* display() const { return display_; }
+  Window root() const { return root_; }
+  const Atoms& atoms() const { return atoms_; }
+  GC gc() const { return gc_; }
+  Timers& timers() { return timers_; }
+  Cursors& cursors() { return cursors_; }
+  InputMethod& inputMethod() { return inputMethod_; }
+  XdndTarget& xdnd() { return xdnd_; }
+
+  // The window set: windows register when created and leave when destroyed
+  // (their objects are freed once the current event has been handled).
+  X11Window* adopt(std::unique_ptr<X11Window> window);
+  void release(X11Window* window);
+  X11Window* find(Window xid) const;
+
+  // The window holding the pointer grab, if one of ours does.
+  X11Window* captured() const { return captured_; }
+  void setCaptured(X11Window* window) { captured_ = window; }
+
+ private:
+  UiThread();
+  void run(std::promise<bool>* started);
+  bool open();
+  void loop();
+  void close();
+  void wake();
+  void runTasks();
+  void dispatch(XEvent& event);
+  void pointerEvent(XEvent& event, X11Window* window);
+  void keyEvent(XKeyEvent& event, X11Window* window);
+  void clientMessage(const XClientMessageEvent& event, X11Window* window);
+  void freeReleased();
+
+  struct Task {
+    std::function<void()> run;
+    // Set for `call`: the caller waits for `done`.
+    bool* done = nullptr;
+  };
+
+  std::thread thread_;
+  std::thread::id threadId_;
+  int wakeFd_ = -1;
+
+  std::mutex mutex_;
+  std::condition_variable finished_;
+  std::deque<Task> tasks_;
+  bool stopping_ = false;
+  bool ended_ = false;
+
+  Display* display_ = nullptr;
+  Window root_ = 0;
+  GC gc_ = nullptr;
+  Atoms atoms_{};
+  Timers timers_;
+  Cursors cursors_;
+  InputMethod inputMethod_;
+  XdndTarget xdnd_;
+  std::unordered_map<Window, std::unique_ptr<X11Window>> windows_;
+  std::vector<std::unique_ptr<X11Window>> released_;
+  X11Window* captured_ = nullptr;
+};
+
+}  // namespace s::gui::native::x11

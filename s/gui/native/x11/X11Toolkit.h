@@ -1,0 +1,22 @@
+#pragma once
+
+#include "s/gui/native/NativeWindow.h"
+
+namespace s::gui::native::x11 {
+
+// The native layer on X11 (one Display connection per user-interface
+// thread). The program has one; it makes Xlib safe for threads before the
+// first connection is opened.
+class X11Toolkit final : public INativeToolkit {
+ public:
+  static X11Toolkit& instance();
+
+  std::unique_ptr<IUiThread> startUiThread() override;
+  // Sends a client message on a connection of its own.
+  bool postToWindow(std::uint64_t nativeId, std::int32_t code) override;
+
+ private:
+  X11Toolkit();
+};
+
+}  // namespace s::gui::native::x11

@@ -1,0 +1,331 @@
+#include "s/gui/native/x11/X11Window.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+
+#include "s/gui/native/x11/UiThread.h"
+#include "s/gui/native/x11/WindowPainter.h"
+#include "s/str/Utf.h"
+
+namespace s::gui::native::x11 {
+
+namespace {
+
+constexpr long POINTER_EVENTS = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+
+// X has no windows without area; a component of zero width or height keeps a
+// window of one pixel that stays unmapped.
+unsigned int side(std::int32_t length) {
+  return length > 0 ? static_cast<unsigned int>(length) : 1U;
+}
+
+Rect united(const Rect& a, const Rect& b) {
+  if (a.width <= 0 || a.height <= 0) return b;
+  if (b.width <= 0 || b.height <= 0) return a;
+  const std::int32_t left = std::min(a.x, b.x);
+  const std::int32_t top = std::min(a.y, b.y);
+  const std::int32_t right = std::max(a.x + a.width, b.x + b.width);
+  const std::int32_t bottom = std::max(a.y + a.height, b.y + b.height);
+  return {left, top, right - left, bottom - top};
+}
+
+}  // namespace
+
+X11Window::X11Window(UiThread& thread, Kind kind, X11Window* parent, const Rect& bounds,
+                     bool visible, IMessageHook* hook)
+    : thread_(thread),
+      kind_(kind),
+      parent_(parent),
+      hook_(hook),
+      bounds_(bounds),
+      visible_(visible) {
+  createXWindow(visible);
+}
+
+X11Window::~X11Window() = default;
+
+void X11Window::createXWindow(bool visible) {
+  Display* display = thread_.display();
+  const Atoms& atoms = thread_.atoms();
+  XSetWindowAttributes attributes{};
+  attributes.event_mask = ExposureMask | POINTER_EVENTS | KeyPressMask | KeyReleaseMask;
+  if (kind_ != Kind::CHILD) {
+    attributes.event_mask |= StructureNotifyMask | FocusChangeMask | PropertyChangeMask;
+  }
+  // Painting covers the whole window: no background for the server to clear
+  // first, and what is there stays in place while the window grows.
+  attributes.background_pixmap = None;
+  attributes.bit_gravity = NorthWestGravity;
+  unsigned long mask = CWEventMask | CWBackPixmap | CWBitGravity;
+  if (kind_ == Kind::POPUP) {
+    attributes.override_redirect = True;
+    attributes.save_under = True;
+    mask |= CWOverrideRedirect | CWSaveUnder;
+  }
+  const Window parent = kind_ == Kind::CHILD ? parent_->xid() : thread_.root();
+  window_ = XCreateWindow(display, parent, bounds_.x, bounds_.y, side(bounds_.width),
+                          side(bounds_.height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                          mask, &attributes);
+  if (kind_ == Kind::TOP_LEVEL) {
+    Atom protocols[] = {atoms.wmDeleteWindow, atoms.netWmPing};
+    XSetWMProtocols(display, window_, protocols, 2);
+    const long pid = getpid();
+    XChangeProperty(display, window_, atoms.netWmPid, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
+    XClassHint classHint{const_cast<char*>("tintery"), const_cast<char*>("Tintery")};
+    XSetClassHint(display, window_, &classHint);
+    // The program places its windows itself.
+    XSizeHints hints{};
+    hints.flags = PPosition | PSize;
+    hints.x = bounds_.x;
+    hints.y = bounds_.y;
+    hints.width = static_cast<int>(side(bounds_.width));
+    hints.height = static_cast<int>(side(bounds_.height));
+    XSetWMNormalHints(display, window_, &hints);
+    thread_.xdnd().advertise(window_);
+    thread_.inputMethod().attach(window_);
+  } else if (kind_ == Kind::POPUP) {
+    const Atom type = atoms.netWmWindowTypeDropdownMenu;
+    XChangeProperty(display, window_, atoms.netWmWindowType, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&type), 1);
+  }
+  visible_ = visible;
+  applyMapping();
+}
+
+void X11Window::applyMapping() {
+  const bool map = visible_ && bounds_.width > 0 && bounds_.height > 0;
+  if (map == mapped_) return;
+  mapped_ = map;
+  if (map) {
+    XMapWindow(thread_.display(), window_);
+  } else {
+    XUnmapWindow(thread_.display(), window_);
+  }
+}
+
+INativeWindow* X11Window::createChild(const Rect& bounds, bool visible, IMessageHook* hook) {
+  if (destroyed_) return nullptr;
+  X11Window* child =
+      thread_.adopt(std::make_unique<X11Window>(thread_, Kind::CHILD, this, bounds, visible, hook));
+  children_.push_back(child);
+  return child;
+}
+
+void X11Window::destroy() {
+  if (destroyed_) return;
+  if (parent_ != nullptr) parent_->forgetChild(this);
+  const Window window = window_;
+  destroyTree();
+  // The server takes the child windows with it.
+  XDestroyWindow(thread_.display(), window);
+}
+
+void X11Window::forgetChild(X11Window* child) {
+  children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
+}
+
+void X11Window::destroyTree() {
+  for (X11Window* child : children_)
+    child->destroyTree();
+  children_.clear();
+  destroyed_ = true;
+  hook_ = nullptr;
+  thread_.timers().killAll(this);
+  if (thread_.captured() == this) {
+    XUngrabPointer(thread_.display(), CurrentTime);
+    thread_.setCaptured(nullptr);
+  }
+  thread_.xdnd().windowDestroyed(this);
+  if (kind_ == Kind::TOP_LEVEL) thread_.inputMethod().detach(window_);
+  thread_.release(this);
+}
+
+void X11Window::setBounds(const Rect& bounds) {
+  if (destroyed_) return;
+  bounds_ = bounds;
+  XMoveResizeWindow(thread_.display(), window_, bounds.x, bounds.y, side(bounds.width),
+                    side(bounds.height));
+  applyMapping();
+}
+
+void X11Window::show(bool visible) {
+  if (destroyed_) return;
+  visible_ = visible;
+  applyMapping();
+}
+
+bool X11Window::takesInput() const {
+  for (const X11Window* window = this; window != nullptr; window = window->parent_) {
+    if (!window->enabled_) return false;
+  }
+  return true;
+}
+
+bool X11Window::isViewable() const {
+  for (const X11Window* window = this; window != nullptr; window = window->parent_) {
+    if (window->destroyed_ || !window->mapped_) return false;
+  }
+  return true;
+}
+
+X11Window* X11Window::topLevel() {
+  X11Window* window = this;
+  while (window->parent_ != nullptr)
+    window = window->parent_;
+  return window;
+}
+
+void X11Window::repaintRect(const Rect& rect, bool erase) {
+  if (destroyed_) return;
+  paintWindow(*this, rect, erase);
+}
+
+void X11Window::clientOriginOnScreen(std::int32_t& x, std::int32_t& y) const {
+  x = 0;
+  y = 0;
+  if (destroyed_) return;
+  int screenX = 0;
+  int screenY = 0;
+  Window child = 0;
+  if (XTranslateCoordinates(thread_.display(), window_, thread_.root(), 0, 0, &screenX, &screenY,
+                            &child)) {
+    x = screenX;
+    y = screenY;
+  }
+}
+
+// While a window holds the capture, the thread hands it every pointer event of
+// its windows, and the server grab brings it those over other programs too.
+void X11Window::setCapture(bool on) {
+  if (destroyed_) return;
+  X11Window* holder = thread_.captured();
+  if (on) {
+    if (holder == this) return;
+    XGrabPointer(thread_.display(), window_, False, POINTER_EVENTS, GrabModeAsync, GrabModeAsync,
+                 None, None, CurrentTime);
+    thread_.setCaptured(this);
+    if (holder != nullptr) {
+      NativeMessage lost;
+      lost.kind = MessageKind::CaptureLost;
+      holder->deliver(lost);
+    }
+  } else if (holder == this) {
+    XUngrabPointer(thread_.display(), CurrentTime);
+    thread_.setCaptured(nullptr);
+  }
+}
+
+bool X11Window::hasCapture() const {
+  return thread_.captured() == this;
+}
+
+// URLs dragged from browsers are not taken here: only file lists.
+void X11Window::acceptDrops(bool files, bool) {
+  acceptFiles_ = files;
+}
+
+bool X11Window::send(NativeMessage& message) {
+  if (thread_.isCurrent()) return deliver(message);
+  UiThread& thread = thread_;
+  const Window xid = window_;
+  bool handled = false;
+  thread.call([&] {
+    if (thread.find(xid) == this) handled = deliver(message);
+  });
+  return handled;
+}
+
+bool X11Window::post(const NativeMessage& message) {
+  UiThread& thread = thread_;
+  const Window xid = window_;
+  return thread.enqueue([&thread, xid, self = this, copy = message]() mutable {
+    if (thread.find(xid) == self) self->deliver(copy);
+  });
+}
+
+void X11Window::setCursor(Cursor cursor) {
+  if (destroyed_) return;
+  Display* display = thread_.display();
+  XDefineCursor(display, window_, thread_.cursors().get(display, cursor));
+}
+
+void X11Window::setTimer(std::int32_t id, std::int32_t periodMs) {
+  if (!destroyed_) thread_.timers().set(this, id, periodMs);
+}
+
+void X11Window::killTimer(std::int32_t id) {
+  thread_.timers().kill(this, id);
+}
+
+void X11Window::setTitle(std::u16string_view title) {
+  if (destroyed_ || kind_ != Kind::TOP_LEVEL) return;
+  Display* display = thread_.display();
+  const Atoms& atoms = thread_.atoms();
+  const std::string utf8 = str::utf16ToUtf8(title);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+  const int length = static_cast<int>(utf8.size());
+  XChangeProperty(display, window_, atoms.netWmName, atoms.utf8String, 8, PropModeReplace, bytes,
+                  length);
+  // The old name properties too, for window managers that read only those.
+  Xutf8SetWMProperties(display, window_, utf8.c_str(), utf8.c_str(), nullptr, 0, nullptr, nullptr,
+                       nullptr);
+}
+
+void X11Window::requestClose() {
+  NativeMessage message;
+  message.kind = MessageKind::Close;
+  post(message);
+}
+
+bool X11Window::deliver(NativeMessage& message) {
+  if (destroyed_) return false;
+  if (hook_ != nullptr && hook_->beforeDefault(message)) return true;
+  if (destroyed_) return false;
+  // Default handling. Erasing needs nothing more: painting starts from the
+  // button face colour.
+  switch (message.kind) {
+    case MessageKind::HitTest:
+      message.result = HIT_CLIENT;
+      break;
+    case MessageKind::Close:
+      show(false);
+      closed_ = true;
+      break;
+    default:
+      break;
+  }
+  if (!destroyed_ && hook_ != nullptr) hook_->afterDefault(message);
+  return false;
+}
+
+bool X11Window::deliverDrop(NativeMessage& message) {
+  dropTaken_ = false;
+  deliver(message);
+  const bool taken = dropTaken_;
+  dropTaken_ = false;
+  return taken;
+}
+
+void X11Window::exposed(const Rect& area, bool last) {
+  pendingExpose_ = united(pendingExpose_, area);
+  if (!last) return;
+  const Rect rect = pendingExpose_;
+  pendingExpose_ = {};
+  paintWindow(*this, rect, true);
+}
+
+void X11Window::configured(const Rect& bounds) {
+  if (bounds == bounds_) return;
+  bounds_ = bounds;
+  NativeMessage message;
+  message.kind = MessageKind::Configure;
+  message.rect = bounds;
+  deliver(message);
+}
+
+}  // namespace s::gui::native::x11

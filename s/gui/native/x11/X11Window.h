@@ -1,0 +1,102 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <atomic>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "s/gui/native/NativeWindow.h"
+
+namespace s::gui::native::x11 {
+
+class UiThread;
+
+// One X window: a top-level window (framed by the window manager), a pop-up
+// (override-redirect, placed by the program) or a child window of a
+// component. Created, used and destroyed on its thread; `send`, `post`,
+// `requestClose`, `isClosed` and `nativeId` may be called from anywhere while
+// the window exists.
+class X11Window final : public ITopLevelWindow {
+ public:
+  enum class Kind { TOP_LEVEL, POPUP, CHILD };
+
+  // Creates the X window (hidden unless `visible`). `parent` is null for top
+  // levels and pop-ups, whose bounds are on the screen.
+  X11Window(UiThread& thread, Kind kind, X11Window* parent, const Rect& bounds, bool visible,
+            IMessageHook* hook);
+  ~X11Window() override;
+  X11Window(const X11Window&) = delete;
+  X11Window& operator=(const X11Window&) = delete;
+
+  INativeWindow* createChild(const Rect& bounds, bool visible, IMessageHook* hook) override;
+  void destroy() override;
+  void setBounds(const Rect& bounds) override;
+  Rect getBounds() const override { return bounds_; }
+  void show(bool visible) override;
+  void setEnabled(bool enabled) override { enabled_ = enabled; }
+  bool isEnabled() const override { return enabled_; }
+  void repaintRect(const Rect& rect, bool erase) override;
+  void clientOriginOnScreen(std::int32_t& x, std::int32_t& y) const override;
+  void setCapture(bool on) override;
+  bool hasCapture() const override;
+  void acceptDrops(bool files, bool urls) override;
+  void finishDrop() override { dropTaken_ = true; }
+  bool send(NativeMessage& message) override;
+  bool post(const NativeMessage& message) override;
+  void setCursor(Cursor cursor) override;
+  void setTimer(std::int32_t id, std::int32_t periodMs) override;
+  void killTimer(std::int32_t id) override;
+  std::uint64_t nativeId() const override { return window_; }
+  void setTitle(std::u16string_view title) override;
+  void requestClose() override;
+  bool isClosed() const override { return closed_.load(); }
+
+  // On the thread: the hook, then the default handling and afterDefault.
+  bool deliver(NativeMessage& message);
+  // Delivers dropped files; true when the hook took the drop (finishDrop).
+  bool deliverDrop(NativeMessage& message);
+
+  Window xid() const { return window_; }
+  Kind kind() const { return kind_; }
+  X11Window* parent() const { return parent_; }
+  UiThread& thread() const { return thread_; }
+  bool isDestroyed() const { return destroyed_; }
+  bool acceptsFiles() const { return acceptFiles_; }
+  // Whether input reaches the window: it and every window above it enabled.
+  bool takesInput() const;
+  // Shown, with a size X can give a window, and its parents likewise.
+  bool isViewable() const;
+  // The top-level window or pop-up this window lies in.
+  X11Window* topLevel();
+
+  // Exposure: the area is remembered until the last event of a series.
+  void exposed(const Rect& area, bool last);
+  // The window manager moved or resized a top-level window.
+  void configured(const Rect& bounds);
+
+ private:
+  void createXWindow(bool visible);
+  void applyMapping();
+  void destroyTree();
+  void forgetChild(X11Window* child);
+
+  UiThread& thread_;
+  const Kind kind_;
+  X11Window* parent_;
+  std::vector<X11Window*> children_;
+  IMessageHook* hook_;
+  Window window_ = 0;
+  Rect bounds_;
+  Rect pendingExpose_;
+  bool visible_;
+  bool mapped_ = false;
+  bool enabled_ = true;
+  bool destroyed_ = false;
+  bool acceptFiles_ = false;
+  bool dropTaken_ = false;
+  std::atomic<bool> closed_{false};
+};
+
+}  // namespace s::gui::native::x11
