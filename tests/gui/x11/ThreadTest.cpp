@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "X11Fixture.h"
+
+namespace s::gui::test {
+namespace {
+
+using native::MessageKind;
+using native::NativeMessage;
+
+// The private invoke request of the window.
+constexpr std::int32_t INVOKE = 1025;
+
+NativeMessage invoke() {
+  NativeMessage message;
+  message.kind = MessageKind::Private;
+  message.code = INVOKE;
+  return message;
+}
+
+// An ordered record written from several threads.
+class Log {
+ public:
+  void add(std::string entry) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    entries_.push_back(std::move(entry));
+  }
+  std::vector<std::string> entries() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return entries_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::string> entries_;
+};
+
+using ThreadTest = X11Test;
+
+// A send from another thread returns only once the window's thread has
+// handled the message, and the hook's answer comes back.
+TEST_F(ThreadTest, SendFromAnotherThreadWaitsForTheWindowThread) {
+  Log log;
+  std::thread::id handledOn;
+  topHook.before = [&](NativeMessage& message) {
+    if (message.kind != MessageKind::Private) return false;
+    // Slow on purpose: a sender that did not wait would log first.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    handledOn = std::this_thread::get_id();
+    log.add("handled");
+    return true;
+  };
+  std::thread::id senderThread;
+  auto sent = std::async(std::launch::async, [&] {
+    senderThread = std::this_thread::get_id();
+    NativeMessage message = invoke();
+    const bool handled = top->send(message);
+    log.add(handled ? "returned handled" : "returned unhandled");
+  });
+  ASSERT_EQ(sent.wait_for(TIME_LIMIT), std::future_status::ready);
+  EXPECT_EQ(log.entries(), (std::vector<std::string>{"handled", "returned handled"}));
+  EXPECT_EQ(handledOn, uiThread);
+  EXPECT_NE(senderThread, uiThread);
+}
+
+// On the window's own thread a send runs at once (no waiting on itself).
+TEST_F(ThreadTest, SendOnTheWindowThreadRunsDirectly) {
+  topHook.before = [&](NativeMessage& message) { return message.kind == MessageKind::Private; };
+  auto sent = std::async(std::launch::async, [&] {
+    bool handled = false;
+    onUi([&] {
+      NativeMessage message = invoke();
+      handled = top->send(message);
+    });
+    return handled;
+  });
+  ASSERT_EQ(sent.wait_for(TIME_LIMIT), std::future_status::ready);
+  EXPECT_TRUE(sent.get());
+  EXPECT_EQ(topHook.count(MessageKind::Private), 1u);
+}
+
+// A post returns at once: the handler waits for the poster to go on, which a
+// post that waited for the handler would never do.
+TEST_F(ThreadTest, PostReturnsAtOnceAndIsHandledOnTheWindowThread) {
+  std::atomic<bool> posterWentOn{false};
+  std::atomic<bool> handlerSawIt{false};
+  std::atomic<bool> handled{false};
+  std::thread::id handledOn;
+  topHook.before = [&](NativeMessage& message) {
+    if (message.kind != MessageKind::Private) return false;
+    handlerSawIt = waitUntil([&] { return posterWentOn.load(); });
+    handledOn = std::this_thread::get_id();
+    handled = true;
+    return true;
+  };
+  EXPECT_TRUE(top->post(invoke()));
+  posterWentOn = true;
+  ASSERT_TRUE(waitUntil([&] { return handled.load(); }));
+  EXPECT_TRUE(handlerSawIt);
+  EXPECT_EQ(handledOn, uiThread);
+}
+
+// Posted messages keep their order.
+TEST_F(ThreadTest, PostsArriveInOrder) {
+  for (std::int32_t code = 1100; code < 1110; ++code) {
+    NativeMessage message;
+    message.kind = MessageKind::Private;
+    message.code = code;
+    ASSERT_TRUE(top->post(message));
+  }
+  ASSERT_TRUE(waitUntil([&] { return topHook.count(MessageKind::Private) == 10; }));
+  const auto seen = topHook.seen(MessageKind::Private);
+  for (std::size_t i = 0; i < seen.size(); ++i)
+    EXPECT_EQ(seen[i].code, 1100 + static_cast<std::int32_t>(i));
+}
+
+// Timers fire on the window's thread with their ids until killed; setting a
+// running timer again restarts it rather than adding a second one.
+TEST_F(ThreadTest, TimersFireOnTheWindowThreadUntilKilled) {
+  onUi([&] {
+    top->setTimer(7, 10);
+    top->setTimer(8, 15);
+    top->setTimer(8, 15);
+  });
+  auto fired = [&](std::int32_t id) {
+    std::size_t count = 0;
+    for (const auto& seen : topHook.seen(MessageKind::Timer))
+      count += seen.code == id ? 1 : 0;
+    return count;
+  };
+  ASSERT_TRUE(waitUntil([&] { return fired(7) >= 3 && fired(8) >= 3; }));
+  for (const auto& seen : topHook.seen(MessageKind::Timer)) {
+    EXPECT_EQ(seen.thread, uiThread);
+    EXPECT_TRUE(seen.code == 7 || seen.code == 8);
+  }
+  std::size_t atKill = 0;
+  onUi([&] {
+    top->killTimer(7);
+    atKill = fired(7);
+  });
+  // Timer 8 goes on; timer 7 stays silent meanwhile.
+  const std::size_t eights = fired(8);
+  ASSERT_TRUE(waitUntil([&] { return fired(8) >= eights + 3; }));
+  EXPECT_EQ(fired(7), atKill);
+}
+
+// A timer whose window is destroyed stops with it.
+TEST_F(ThreadTest, TimersEndWithTheirWindow) {
+  TestHook childHook;
+  native::INativeWindow* child = nullptr;
+  onUi([&] {
+    child = top->createChild({0, 0, 10, 10}, true, &childHook);
+    child->setTimer(1, 5);
+  });
+  ASSERT_TRUE(waitUntil([&] { return childHook.count(MessageKind::Timer) >= 1; }));
+  std::size_t atDestroy = 0;
+  onUi([&] {
+    child->destroy();
+    atDestroy = childHook.count(MessageKind::Timer);
+    top->setTimer(2, 5);
+  });
+  // Several periods of the window's own timer pass.
+  ASSERT_TRUE(waitUntil([&] { return topHook.count(MessageKind::Timer) >= 5; }));
+  EXPECT_EQ(childHook.count(MessageKind::Timer), atDestroy);
+}
+
+}  // namespace
+}  // namespace s::gui::test

@@ -1,0 +1,391 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+
+#include "X11Fixture.h"
+#include "s/gui/native/x11/X11Toolkit.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+namespace s::gui::test {
+namespace {
+
+using native::MessageKind;
+using native::NativeMessage;
+using native::Rect;
+
+class WindowTest : public X11Test {
+ protected:
+  Rect geometry(Window window) {
+    Window rootWindow = 0;
+    int x = 0;
+    int y = 0;
+    unsigned int width = 0;
+    unsigned int height = 0;
+    unsigned int border = 0;
+    unsigned int depth = 0;
+    if (!XGetGeometry(peer, window, &rootWindow, &x, &y, &width, &height, &border, &depth)) {
+      return {-1, -1, -1, -1};
+    }
+    return {x, y, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height)};
+  }
+
+  bool exists(Window window) {
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(peer, window, &attributes) != 0;
+  }
+
+  // The colour (0xRRGGBB) the server shows at a point of a window.
+  unsigned long pixel(Window window, int x, int y) {
+    XImage* image = XGetImage(peer, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr) return 0xDEADBEEF;
+    const unsigned long value = XGetPixel(image, 0, 0) & 0xFFFFFF;
+    XDestroyImage(image);
+    return value;
+  }
+
+  // Sends an event to one of our windows from the peer, as the server would
+  // bring it.
+  void sendEvent(Window window, XEvent& event, long mask) {
+    XSendEvent(peer, window, False, mask, &event);
+    XFlush(peer);
+  }
+
+  void click(Window window) {
+    XEvent event{};
+    event.xbutton.type = ButtonPress;
+    event.xbutton.window = window;
+    event.xbutton.root = DefaultRootWindow(peer);
+    event.xbutton.button = Button1;
+    event.xbutton.same_screen = True;
+    sendEvent(window, event, ButtonPressMask);
+  }
+
+  // A private message from the peer, as another copy of the program sends
+  // them.
+  void privateMessage(Window window, long code) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(peer, "KELTO_TINTERY_MESSAGE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = code;
+    sendEvent(window, event, NoEventMask);
+  }
+
+  // Waits until the window's thread has handled everything the peer sent
+  // before: a private message sent last comes last.
+  bool peerMessagesHandled() {
+    static std::int32_t next = 2000;
+    const std::int32_t code = next++;
+    privateMessage(xid(top), code);
+    return waitUntil([&] {
+      for (const auto& seen : topHook.seen(MessageKind::Private)) {
+        if (seen.code == code) return true;
+      }
+      return false;
+    });
+  }
+};
+
+// Child windows are real X windows: created in their parent, moved and
+// resized in one step, mapped and unmapped, gone when destroyed.
+TEST_F(WindowTest, ChildWindowsOnTheServer) {
+  TestHook hook;
+  native::INativeWindow* child = nullptr;
+  onUi([&] { child = top->createChild({10, 20, 100, 50}, true, &hook); });
+  const Window window = xid(child);
+  EXPECT_EQ(geometry(window), (Rect{10, 20, 100, 50}));
+  Window rootWindow = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  ASSERT_TRUE(XQueryTree(peer, window, &rootWindow, &parent, &children, &count));
+  if (children != nullptr) XFree(children);
+  EXPECT_EQ(parent, xid(top));
+  EXPECT_TRUE(isViewable(window));
+
+  onUi([&] { child->setBounds({30, 40, 60, 70}); });
+  EXPECT_EQ(geometry(window), (Rect{30, 40, 60, 70}));
+  onUi([&] { child->show(false); });
+  EXPECT_FALSE(isViewable(window));
+  onUi([&] { child->show(true); });
+  EXPECT_TRUE(isViewable(window));
+
+  // X has no empty windows: one without width stays unmapped while shown.
+  onUi([&] { child->setBounds({30, 40, 0, 70}); });
+  EXPECT_FALSE(isViewable(window));
+  onUi([&] { child->setBounds({5, 6, 7, 8}); });
+  EXPECT_EQ(geometry(window), (Rect{5, 6, 7, 8}));
+  EXPECT_TRUE(isViewable(window));
+
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  onUi([&] { child->clientOriginOnScreen(x, y); });
+  EXPECT_EQ(x, TOP_BOUNDS.x + 5);
+  EXPECT_EQ(y, TOP_BOUNDS.y + 6);
+
+  onUi([&] { child->destroy(); });
+  EXPECT_FALSE(exists(window));
+}
+
+// A box's native window is a child of the window's; hiding the component
+// unmaps it.
+TEST_F(WindowTest, ComponentsBecomeChildWindows) {
+  win::Box* box = addBox({20, 30, 100, 80});
+  const Window window = xid(box->getNativeWindow());
+  EXPECT_EQ(geometry(window), (Rect{20, 30, 100, 80}));
+  EXPECT_TRUE(isViewable(window));
+  onUi([&] { box->setVisible(false, false); });
+  EXPECT_FALSE(isViewable(window));
+  onUi([&] { box->setVisible(true, false); });
+  EXPECT_TRUE(isViewable(window));
+}
+
+// A repaint paints into a MemDC and copies it to the window.
+TEST_F(WindowTest, RepaintShowsWhatTheBoxPainted) {
+  win::Box* box = addBox({20, 20, 60, 40});
+  onUi([&] { box->setBackgroundColor(200, 30, 10, true); });
+  const Window window = xid(box->getNativeWindow());
+  EXPECT_EQ(pixel(window, 0, 0), 0xC81E0Au);
+  EXPECT_EQ(pixel(window, 59, 39), 0xC81E0Au);
+  EXPECT_EQ(pixel(window, 30, 20), 0xC81E0Au);
+}
+
+// Repainting a rectangle changes only that rectangle on the screen.
+TEST_F(WindowTest, RepaintRectCopiesOnlyTheRectangle) {
+  native::Color colour = native::rgb(0, 0, 255);
+  TestHook hook;
+  hook.before = [&](NativeMessage& message) {
+    if (message.kind != MessageKind::Paint) return false;
+    message.painter->fillRect({0, 0, 80, 40}, colour);
+    return true;
+  };
+  native::INativeWindow* child = nullptr;
+  onUi([&] { child = top->createChild({10, 10, 80, 40}, true, &hook); });
+  onUi([&] { child->repaintRect({0, 0, 80, 40}, true); });
+  const Window window = xid(child);
+  EXPECT_EQ(pixel(window, 5, 5), 0x0000FFu);
+  EXPECT_EQ(pixel(window, 75, 35), 0x0000FFu);
+
+  onUi([&] {
+    colour = native::rgb(0, 255, 0);
+    child->repaintRect({40, 0, 40, 40}, false);
+  });
+  EXPECT_EQ(pixel(window, 39, 5), 0x0000FFu);
+  EXPECT_EQ(pixel(window, 40, 5), 0x00FF00u);
+  EXPECT_EQ(pixel(window, 79, 39), 0x00FF00u);
+}
+
+// Where a hook paints nothing, the window shows the button face.
+TEST_F(WindowTest, UnpaintedAreasShowTheButtonFace) {
+  native::INativeWindow* child = nullptr;
+  onUi([&] {
+    child = top->createChild({10, 10, 30, 30}, true, nullptr);
+    child->repaintRect({0, 0, 30, 30}, true);
+  });
+  const native::Color face = native::systemSettings().buttonFace;
+  const unsigned long expected = ((face & 0xFF) << 16) | (face & 0xFF00) | ((face >> 16) & 0xFF);
+  EXPECT_EQ(pixel(xid(child), 15, 15), expected);
+}
+
+// A disabled window, or one inside a disabled window, gets no input.
+TEST_F(WindowTest, DisabledWindowsGetNoInput) {
+  TestHook parentHook;
+  TestHook childHook;
+  native::INativeWindow* parent = nullptr;
+  native::INativeWindow* child = nullptr;
+  onUi([&] {
+    parent = top->createChild({10, 10, 200, 100}, true, &parentHook);
+    child = parent->createChild({10, 10, 50, 50}, true, &childHook);
+  });
+  click(xid(child));
+  ASSERT_TRUE(peerMessagesHandled());
+  EXPECT_EQ(childHook.count(MessageKind::LeftButtonDown), 1u);
+
+  onUi([&] { child->setEnabled(false); });
+  click(xid(child));
+  ASSERT_TRUE(peerMessagesHandled());
+  EXPECT_EQ(childHook.count(MessageKind::LeftButtonDown), 1u);
+
+  onUi([&] {
+    child->setEnabled(true);
+    parent->setEnabled(false);
+  });
+  click(xid(child));
+  click(xid(parent));
+  ASSERT_TRUE(peerMessagesHandled());
+  EXPECT_EQ(childHook.count(MessageKind::LeftButtonDown), 1u);
+  EXPECT_EQ(parentHook.count(MessageKind::LeftButtonDown), 0u);
+  bool enabled = true;
+  onUi([&] { enabled = child->isEnabled(); });
+  EXPECT_TRUE(enabled);
+}
+
+// Key presses give the text the input method makes of them.
+TEST_F(WindowTest, KeyPressesGiveText) {
+  const KeyCode a = XKeysymToKeycode(peer, XK_a);
+  ASSERT_NE(a, 0);
+  for (unsigned int state : {0U, static_cast<unsigned int>(ShiftMask)}) {
+    XEvent event{};
+    event.xkey.type = KeyPress;
+    event.xkey.window = xid(top);
+    event.xkey.root = DefaultRootWindow(peer);
+    event.xkey.keycode = a;
+    event.xkey.state = state;
+    event.xkey.same_screen = True;
+    sendEvent(xid(top), event, KeyPressMask);
+  }
+  ASSERT_TRUE(peerMessagesHandled());
+  const auto keys = topHook.seen(MessageKind::KeyDown);
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(keys[0].text, u"a");
+  EXPECT_EQ(keys[0].key, static_cast<std::int32_t>(XK_a));
+  EXPECT_EQ(keys[1].text, u"A");
+  EXPECT_EQ(keys[1].modifiers, native::MOD_SHIFT);
+}
+
+// The title is UTF-8 in _NET_WM_NAME.
+TEST_F(WindowTest, TitleIsUtf8) {
+  onUi([&] { top->setTitle(u"Tintery \u2013 \u00DCbersicht \u753B\u50CF"); });
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  ASSERT_EQ(XGetWindowProperty(peer, xid(top), XInternAtom(peer, "_NET_WM_NAME", False), 0, 1024,
+                               False, AnyPropertyType, &type, &format, &items, &after, &data),
+            Success);
+  ASSERT_NE(data, nullptr);
+  const std::string title(reinterpret_cast<const char*>(data), items);
+  XFree(data);
+  EXPECT_EQ(type, XInternAtom(peer, "UTF8_STRING", False));
+  EXPECT_EQ(title,
+            "Tintery \xE2\x80\x93 \xC3\x9C"
+            "bersicht \xE7\x94\xBB\xE5\x83\x8F");
+}
+
+// The window manager's close request reaches the hook; unless the hook
+// keeps the window open, it hides and reports itself closed.
+TEST_F(WindowTest, CloseRequestReachesTheHook) {
+  std::atomic<bool> keepOpen{true};
+  topHook.before = [&](NativeMessage& message) {
+    return message.kind == MessageKind::Close && keepOpen;
+  };
+  auto requestClose = [&] {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = xid(top);
+    event.xclient.message_type = XInternAtom(peer, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(peer, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    sendEvent(xid(top), event, NoEventMask);
+  };
+  requestClose();
+  ASSERT_TRUE(peerMessagesHandled());
+  EXPECT_EQ(topHook.count(MessageKind::Close), 1u);
+  EXPECT_FALSE(top->isClosed());
+  EXPECT_TRUE(isViewable(xid(top)));
+
+  keepOpen = false;
+  requestClose();
+  ASSERT_TRUE(waitUntil([&] { return top->isClosed(); }));
+  EXPECT_EQ(topHook.count(MessageKind::Close), 2u);
+  EXPECT_FALSE(isViewable(xid(top)));
+}
+
+// The program's own close request goes the same way, from any thread.
+TEST_F(WindowTest, RequestCloseFromAnotherThread) {
+  top->requestClose();
+  ASSERT_TRUE(waitUntil([&] { return top->isClosed(); }));
+  EXPECT_EQ(topHook.count(MessageKind::Close), 1u);
+}
+
+// Another process reaches a window with private messages by its id; the
+// toolkit's internal numbers, which carry pointers, do not cross.
+TEST_F(WindowTest, PrivateMessagesFromOtherProcesses) {
+  auto& toolkit = native::x11::X11Toolkit::instance();
+  EXPECT_TRUE(toolkit.postToWindow(top->nativeId(), 1027));
+  EXPECT_TRUE(toolkit.postToWindow(top->nativeId(), 1031));
+  EXPECT_FALSE(toolkit.postToWindow(top->nativeId(), 32770));
+  privateMessage(xid(top), 32770);
+  ASSERT_TRUE(peerMessagesHandled());
+  const auto seen = topHook.seen(MessageKind::Private);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].code, 1027);
+  EXPECT_EQ(seen[1].code, 1031);
+  EXPECT_EQ(seen[0].thread, uiThread);
+
+  // No such window: the server's error comes back as a failure.
+  Window gone = XCreateSimpleWindow(peer, DefaultRootWindow(peer), 0, 0, 1, 1, 0, 0, 0);
+  XDestroyWindow(peer, gone);
+  XSync(peer, False);
+  EXPECT_FALSE(toolkit.postToWindow(gone, 1027));
+}
+
+// Capturing the pointer grabs it on the server and brings the window every
+// pointer message; a second capture takes it from the first.
+TEST_F(WindowTest, CaptureGrabsThePointer) {
+  TestHook firstHook;
+  TestHook secondHook;
+  native::INativeWindow* first = nullptr;
+  native::INativeWindow* second = nullptr;
+  onUi([&] {
+    first = top->createChild({10, 10, 50, 50}, true, &firstHook);
+    second = top->createChild({100, 10, 50, 50}, true, &secondHook);
+    first->setCapture(true);
+  });
+  const Window peerWindow = XCreateSimpleWindow(peer, DefaultRootWindow(peer), 0, 0, 5, 5, 0, 0, 0);
+  XMapWindow(peer, peerWindow);
+  XSync(peer, False);
+  EXPECT_EQ(XGrabPointer(peer, peerWindow, False, ButtonPressMask, GrabModeAsync, GrabModeAsync,
+                         None, None, CurrentTime),
+            AlreadyGrabbed);
+
+  click(xid(second));
+  ASSERT_TRUE(peerMessagesHandled());
+  EXPECT_EQ(firstHook.count(MessageKind::LeftButtonDown), 1u);
+  EXPECT_EQ(secondHook.count(MessageKind::LeftButtonDown), 0u);
+
+  bool firstHas = true;
+  bool secondHas = false;
+  onUi([&] {
+    second->setCapture(true);
+    firstHas = first->hasCapture();
+    secondHas = second->hasCapture();
+  });
+  EXPECT_FALSE(firstHas);
+  EXPECT_TRUE(secondHas);
+  EXPECT_EQ(firstHook.count(MessageKind::CaptureLost), 1u);
+
+  onUi([&] { second->setCapture(false); });
+  EXPECT_EQ(XGrabPointer(peer, peerWindow, False, ButtonPressMask, GrabModeAsync, GrabModeAsync,
+                         None, None, CurrentTime),
+            GrabSuccess);
+  XUngrabPointer(peer, CurrentTime);
+  XDestroyWindow(peer, peerWindow);
+  XSync(peer, False);
+}
+
+// Pop-ups are placed by the program: override-redirect, on the screen.
+TEST_F(WindowTest, PopupsAreOverrideRedirect) {
+  native::INativeWindow* popup = nullptr;
+  onUi([&] {
+    popup = ui->createPopup({200, 150, 90, 60}, nullptr);
+    popup->show(true);
+  });
+  ASSERT_NE(popup, nullptr);
+  XWindowAttributes attributes{};
+  ASSERT_TRUE(XGetWindowAttributes(peer, xid(popup), &attributes));
+  EXPECT_TRUE(attributes.override_redirect);
+  EXPECT_EQ(attributes.map_state, IsViewable);
+  EXPECT_EQ(geometry(xid(popup)), (Rect{200, 150, 90, 60}));
+  onUi([&] { popup->destroy(); });
+}
+
+}  // namespace
+}  // namespace s::gui::test

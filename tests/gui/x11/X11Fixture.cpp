@@ -1,0 +1,81 @@
+#include "X11Fixture.h"
+
+#include "s/gui/native/x11/X11Toolkit.h"
+
+#include <X11/Xlib.h>
+
+namespace s::gui::test {
+
+bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+bool TestHook::beforeDefault(native::NativeMessage& message) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    seen_.push_back({message.kind, message.code, std::this_thread::get_id(), message.key,
+                     message.modifiers, message.text});
+  }
+  return before ? before(message) : false;
+}
+
+std::vector<TestHook::Seen> TestHook::seen(native::MessageKind kind) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<Seen> found;
+  for (const Seen& seen : seen_) {
+    if (seen.kind == kind) found.push_back(seen);
+  }
+  return found;
+}
+
+void X11Test::SetUp() {
+  ui = native::x11::X11Toolkit::instance().startUiThread();
+  ASSERT_NE(ui, nullptr) << "no X display";
+  onUi([&] {
+    uiThread = std::this_thread::get_id();
+    top = ui->createWindow(TOP_BOUNDS, &topHook);
+    root = thread::obtainOwned<RootWindow>();
+    root->nativeRoot = top;
+    root->setSize(TOP_BOUNDS.width, TOP_BOUNDS.height);
+    top->show(true);
+  });
+  ASSERT_NE(top, nullptr);
+  peer = XOpenDisplay(nullptr);
+  ASSERT_NE(peer, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return isViewable(xid(top)); }));
+}
+
+void X11Test::TearDown() {
+  if (ui != nullptr) {
+    onUi([&] {
+      boxes_.clear();
+      root.reset();
+    });
+    // Ending the thread takes the windows still open with it.
+    ui.reset();
+  }
+  if (peer != nullptr) XCloseDisplay(peer);
+}
+
+win::Box* X11Test::addBox(const native::Rect& bounds) {
+  win::Box* box = nullptr;
+  onUi([&] {
+    boxes_.push_back(thread::obtainOwned<win::Box>());
+    box = boxes_.back().get();
+    box->setParent(root.get());
+    box->setBounds(bounds.x, bounds.y, bounds.width, bounds.height);
+  });
+  return box;
+}
+
+bool X11Test::isViewable(XWindow window) {
+  XWindowAttributes attributes{};
+  return XGetWindowAttributes(peer, window, &attributes) != 0 && attributes.map_state == IsViewable;
+}
+
+}  // namespace s::gui::test
