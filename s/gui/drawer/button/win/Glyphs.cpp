@@ -27,6 +27,14 @@ class Pen {
     const Point a = at(gx1, gy1), b = at(gx2, gy2);
     dc_.drawLine(a.x, a.y, b.x, b.y, color_);
   }
+  // A line two pixels wide: the line and its copy one pixel further along
+  // (dx, dy), which keeps slanted strokes solid at every size.
+  void line2(std::int32_t gx1, std::int32_t gy1, std::int32_t gx2, std::int32_t gy2,
+             std::int32_t dx, std::int32_t dy) const {
+    const Point a = at(gx1, gy1), b = at(gx2, gy2);
+    dc_.drawLine(a.x, a.y, b.x, b.y, color_);
+    dc_.drawLine(a.x + dx, a.y + dy, b.x + dx, b.y + dy, color_);
+  }
   // Connected lines through the grid points (x, y pairs).
   void lines(std::initializer_list<std::int32_t> xy) const {
     const std::int32_t* p = xy.begin();
@@ -79,12 +87,8 @@ constexpr Glyph GLYPHS[] = {
     {u"#.", [](const Pen& p) { p.bar(5, 5, 7, 7); }},
     {u"#X",
      [](const Pen& p) {
-       p.line(2, 2, 10, 10);
-       p.line(3, 2, 10, 9);
-       p.line(2, 3, 9, 10);
-       p.line(10, 2, 2, 10);
-       p.line(9, 2, 2, 9);
-       p.line(10, 3, 3, 10);
+       p.line2(2, 2, 10, 10, 1, 0);
+       p.line2(10, 2, 2, 10, 1, 0);
      }},
     {u"#Play",
      [](const Pen& p) {
@@ -156,8 +160,8 @@ constexpr Glyph GLYPHS[] = {
      }},
     {u"#Check",
      [](const Pen& p) {
-       p.lines({2, 6, 5, 9, 10, 3});
-       p.lines({2, 7, 5, 10, 10, 4});
+       p.line2(2, 6, 5, 9, 0, 1);
+       p.line2(5, 9, 10, 4, 0, 1);
      }},
     {u"#Next",
      [](const Pen& p) {
