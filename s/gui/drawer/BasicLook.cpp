@@ -20,32 +20,45 @@
 
 namespace s::gui::drawer::basic {
 
+namespace {
+
+// A drawer from its pool, cleared again now: a spare drawer was cleared when
+// it was recycled, and the system's colours may have changed since.
+template <class D>
+D* fresh() {
+  D* drawer = D::obtain();
+  if (drawer != nullptr) drawer->clear();
+  return drawer;
+}
+
+}  // namespace
+
 IText* obtainText() {
-  return text::win::Basic::obtain();
+  return fresh<text::win::Basic>();
 }
 IMenu* obtainMenu() {
-  return menu::win::Basic::obtain();
+  return fresh<menu::win::Basic>();
 }
 ICounter* obtainCounter() {
-  return counter::win::Basic::obtain();
+  return fresh<counter::win::Basic>();
 }
 IListBox* obtainListBox() {
-  return listbox::win::Basic::obtain();
+  return fresh<listbox::win::Basic>();
 }
 IStatusBar* obtainStatusBar() {
-  return statusbar::win::Basic::obtain();
+  return fresh<statusbar::win::Basic>();
 }
 IGroupBox* obtainGroupBox() {
-  return groupbox::win::Basic::obtain();
+  return fresh<groupbox::win::Basic>();
 }
 IImage* obtainImage() {
-  return image::win::Basic::obtain();
+  return fresh<image::win::Basic>();
 }
 
 // The thin drawers start in the system's colours; a button also gets the
 // system's face as its fill and hover colour.
 IButton* obtainButton() {
-  auto* button = button::win::Thin::obtain();
+  auto* button = fresh<button::win::Thin>();
   if (button == nullptr) return nullptr;
   button->setColor(button::win::BUTTON_LINE, SystemColors::frame);
   button->setColor(button::win::BUTTON_LATCHED_LINE, SystemColors::frame);
@@ -57,28 +70,28 @@ IButton* obtainButton() {
 }
 
 ICheckBox* obtainCheckBox() {
-  return checkbox::win::Thin::obtain();
+  return fresh<checkbox::win::Thin>();
 }
 IRadioButton* obtainRadioButton() {
-  return radiobutton::win::Thin::obtain();
+  return fresh<radiobutton::win::Thin>();
 }
 ICombo* obtainCombo() {
-  return combo::win::Thin::obtain();
+  return fresh<combo::win::Thin>();
 }
 IScrollBar* obtainScrollBar() {
-  return scrollbar::win::Thin::obtain();
+  return fresh<scrollbar::win::Thin>();
 }
 ISlider* obtainSlider() {
-  return slider::win::Thin::obtain();
+  return fresh<slider::win::Thin>();
 }
 IListHeader* obtainListHeader() {
-  return listheader::win::Thin::obtain();
+  return fresh<listheader::win::Thin>();
 }
 ITabBox* obtainTabBox() {
-  return tabbox::win::Thin::obtain();
+  return fresh<tabbox::win::Thin>();
 }
 IBorder* obtainWindow() {
-  return window::win::Thin::obtain();
+  return fresh<window::win::Thin>();
 }
 
 }  // namespace s::gui::drawer::basic

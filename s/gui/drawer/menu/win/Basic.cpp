@@ -133,10 +133,11 @@ void Basic::paintTitle(IDrawContext& dc, const DrawRect& area, const MenuBarLook
       fill(dc, rect, colors_[MENU_HOVER_FILL]);
       if (look.hoverFont != nullptr) font = look.hoverFont;
     }
+    // The text rectangle moves as a whole, so that the text keeps its width
+    // and is never cut at the right.
     if (pressOffset_) {
       const std::int32_t shift = look.pressed ? 1 : -1;
-      textRect.top += shift;
-      if (!rightAligned) textRect.left += shift;
+      textRect = textRect.moved(rightAligned ? 0 : shift, shift);
     }
   }
   writer->draw(dc, textRect, title.text, *font, ALIGN_LEFT | ALIGN_TOP, TEXT_FONT_COLOR);

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "gui/drawer/DrawerFixture.h"
+#include "s/gui/drawer/button/win/Thin.h"
+#include "s/gui/drawer/menu/win/Basic.h"
+
+namespace {
+
+using namespace s::gui::drawer;
+using s::gui::native::Color;
+using s::gui::native::rgb;
+using s::gui::win::MemDC;
+using tintery::test::colorAt;
+using tintery::test::countColor;
+using MenuDrawer = s::gui::drawer::menu::win::Basic;
+
+constexpr Color kBack = rgb(255, 255, 255);
+constexpr Color kTitle = rgb(0, 0, 0);
+constexpr Color kHoverText = rgb(250, 250, 0);
+constexpr Color kFill = rgb(0, 128, 0);
+constexpr int W = 300, H = 40;
+
+// The smallest rectangle inside `area` holding pixels of `color`.
+DrawRect inkOf(MemDC& dc, const DrawRect& area, Color color) {
+  DrawRect box{area.right, area.bottom, area.left, area.top};
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x)
+      if (colorAt(dc, x, y) == color) {
+        box.left = std::min(box.left, x);
+        box.top = std::min(box.top, y);
+        box.right = std::max(box.right, x + 1);
+        box.bottom = std::max(box.bottom, y + 1);
+      }
+  return box.isEmpty() ? DrawRect{} : box;
+}
+
+class MenuDrawerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tintery::test::prepare(dc, W, H, kBack);
+    menu->setColor(MENU_HOVER_FILL, kFill);
+  }
+
+  MenuBarSizes measure(int hm, int vm, bool single = false) {
+    return menu->measure(dc, titles, *font, hm, vm, single);
+  }
+
+  MenuBarLook look(int hot = -1, bool pressed = false) {
+    MenuBarLook bar;
+    bar.titles = titles;
+    bar.font = font.get();
+    bar.hoverFont = hoverFont.get();
+    bar.horizontalMargin = 6;
+    bar.verticalMargin = 3;
+    bar.hot = hot;
+    bar.pressed = pressed;
+    return bar;
+  }
+
+  void repaint(const MenuBarLook& bar, DrawRect area = {10, 5, W - 10, H - 5}) {
+    dc.fillRect({0, 0, W, H}, kBack);
+    menu->paint(dc, area, bar);
+  }
+
+  MemDC dc;
+  s::thread::Owned<MenuDrawer> menu = s::thread::obtainOwned<MenuDrawer>();
+  s::thread::Owned<s::gui::win::Font> font = tintery::test::crispFont(kTitle);
+  s::thread::Owned<s::gui::win::Font> hoverFont = tintery::test::crispFont(kHoverText);
+  std::array<MenuTitle, 3> titles{MenuTitle{u"File", {}}, MenuTitle{u"Edit", {}},
+                                  MenuTitle{u"Help", {}}};
+};
+
+TEST_F(MenuDrawerTest, MeasuringLaysTitlesOutWithoutGapsAndSumsTheBar) {
+  const MenuBarSizes sizes = measure(6, 3);
+  int x = 0, height = 0;
+  for (const MenuTitle& title : titles) {
+    const s::gui::TextSize text = dc.measureText(title.text, *font);
+    EXPECT_EQ(title.rect.left, x);
+    EXPECT_EQ(title.rect.top, 0);
+    EXPECT_EQ(title.rect.width(), text.width + 12);
+    x = title.rect.right;
+    height = std::max(height, text.height + 6);
+  }
+  for (const MenuTitle& title : titles)
+    EXPECT_EQ(title.rect.bottom, height);
+  EXPECT_EQ(sizes, (MenuBarSizes{x, height, x, height}));
+
+  // A single-button bar is 15 wider and 4 higher; the titles keep the bar's
+  // height without them.
+  const MenuBarSizes single = measure(6, 3, true);
+  EXPECT_EQ(single, (MenuBarSizes{x + 15, height + 4, x + 15, height + 4}));
+  EXPECT_EQ(titles[1].rect.bottom, height);
+
+  const MenuBarSizes bare = measure(0, 0);
+  EXPECT_EQ(bare.minWidth, x - 36);
+  EXPECT_EQ(bare.minHeight, height - 6);
+}
+
+TEST_F(MenuDrawerTest, TitlesAreWrittenInsideTheirMarginsInTheFirstFont) {
+  measure(6, 3);
+  repaint(look(), {0, 0, 0, H});
+  EXPECT_EQ(countColor(dc, {0, 0, W, H}, kBack), W * H);  // empty area
+
+  repaint(look());
+  for (const MenuTitle& title : titles) {
+    const DrawRect inner = title.rect.moved(10, 5).inset(6, 3, 6, 3);
+    const DrawRect ink = inkOf(dc, title.rect.moved(10, 5), kTitle);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GE(ink.left, inner.left);
+    EXPECT_GE(ink.top, inner.top);
+    EXPECT_LE(ink.right, inner.right);
+    EXPECT_LE(ink.bottom, inner.bottom);
+  }
+  EXPECT_EQ(countColor(dc, {0, 0, W, H}, kFill), 0);
+}
+
+TEST_F(MenuDrawerTest, HotTitleGetsTheHoverFillExceptTheLastAndMovesWithThePress) {
+  measure(6, 3);
+  repaint(look(1));
+  const DrawRect hot = titles[1].rect.moved(10, 5);
+  EXPECT_EQ(countColor(dc, hot, kFill) + countColor(dc, hot, kHoverText),
+            hot.width() * hot.height());
+  EXPECT_GT(countColor(dc, hot, kHoverText), 0);
+  EXPECT_EQ(countColor(dc, {0, 0, W, H}, kFill), countColor(dc, hot, kFill));
+  const DrawRect released = inkOf(dc, hot, kHoverText);
+
+  repaint(look(1, true));
+  const DrawRect pressed = inkOf(dc, hot, kHoverText);
+  EXPECT_EQ(pressed, released);  // no press offset yet
+
+  menu->setPressOffset(true);
+  repaint(look(1, false));
+  const DrawRect up = inkOf(dc, hot, kHoverText);
+  repaint(look(1, true));
+  const DrawRect down = inkOf(dc, hot, kHoverText);
+  EXPECT_EQ(up, released.moved(-1, -1));
+  EXPECT_EQ(down, released.moved(1, 1));
+
+  // The last title is never filled; neither is any title with the fill off.
+  repaint(look(2));
+  EXPECT_EQ(countColor(dc, {0, 0, W, H}, kFill), 0);
+  EXPECT_GT(countColor(dc, {0, 0, W, H}, kTitle), 0);
+  menu->setHoverFill(false);
+  repaint(look(0));
+  EXPECT_EQ(countColor(dc, {0, 0, W, H}, kFill), 0);
+  EXPECT_EQ(countColor(dc, {0, 0, W, H}, kHoverText), 0);
+}
+
+TEST_F(MenuDrawerTest, LastTitleMovesToTheRightEdgeAndKeepsItsPlaceWhenPressed) {
+  measure(6, 3);
+  MenuBarLook bar = look();
+  bar.lastRight = true;
+  repaint(bar);
+  const DrawRect area{10, 5, W - 10, H - 5};
+  const int width = titles[2].rect.width();
+  const DrawRect moved{area.right - width, area.top, area.right, area.top + titles[2].rect.bottom};
+  const DrawRect ink = inkOf(dc, {0, 0, W, H}, kTitle);
+  EXPECT_LE(ink.right, moved.right - 6);
+  EXPECT_EQ(countColor(dc, moved, kTitle) > 0, true);
+  // "File" and "Edit" stay where they were; nothing lies between them and "Help".
+  EXPECT_EQ(countColor(dc, {titles[1].rect.right + 10, 0, moved.left, H}, kTitle), 0);
+
+  menu->setPressOffset(true);
+  bar.hot = 2;
+  repaint(bar);
+  const DrawRect released = inkOf(dc, moved, kTitle);
+  bar.pressed = true;
+  repaint(bar);
+  const DrawRect pressed = inkOf(dc, moved, kTitle);
+  EXPECT_EQ(pressed, released.moved(0, 2));
+}
+
+TEST_F(MenuDrawerTest, SpecialLastTitleHasItsOwnColourForItselfOnly) {
+  measure(6, 3);
+  MenuBarLook bar = look();
+  bar.specialLast = true;
+  repaint(bar);
+  const Color special = rgb(0, 0, 204);
+  const DrawRect last = titles[2].rect.moved(10, 5);
+  EXPECT_GT(countColor(dc, last, special), 0);
+  EXPECT_EQ(countColor(dc, last, kTitle), 0);
+  EXPECT_EQ(countColor(dc, titles[0].rect.moved(10, 5), special), 0);
+  EXPECT_EQ(font->getTextColor(), kTitle);  // the bar's font is left alone
+
+  // While hot it is bold, and it never gets the fill.
+  const int plain = countColor(dc, last, special);
+  bar.hot = 2;
+  repaint(bar);
+  EXPECT_GT(countColor(dc, last, special), plain);
+  EXPECT_EQ(countColor(dc, last, kFill), 0);
+  EXPECT_FALSE(font->isBold());
+}
+
+TEST_F(MenuDrawerTest, SingleButtonBarIsOneButtonOverTheArea) {
+  auto* button = menu->getButtonDrawer();
+  button->setColor(button::win::BUTTON_LINE, rgb(200, 0, 0));
+  button->setColor(button::win::BUTTON_FILL, kFill);
+  measure(6, 3, true);
+  MenuBarLook bar = look(-1);
+  bar.singleButton = true;
+  const DrawRect area{10, 5, 110, 35};
+  repaint(bar, area);
+  EXPECT_EQ(colorAt(dc, 10, 5), rgb(200, 0, 0));
+  EXPECT_EQ(colorAt(dc, 109, 34), rgb(200, 0, 0));
+  EXPECT_EQ(countColor(dc, area, kFill), 0);
+  EXPECT_GT(countColor(dc, area, kTitle), 0);  // "File", the first title
+  bar.hot = 0;
+  bar.pressed = true;
+  repaint(bar, area);
+  EXPECT_EQ(colorAt(dc, 30, 30), kFill);  // pressed
+  bar.hot = 1;                            // another entry hot: entry 0 is drawn normal
+  repaint(bar, area);
+  EXPECT_EQ(countColor(dc, area, kFill), 0);
+}
+
+}  // namespace
