@@ -23,7 +23,8 @@ class IImage : public IDrawer {
  public:
   static constexpr base::ClassTagText CLASS_TAG = u"s_gui_drawer_IImage";
 
-  // `image` may be null (only the background is painted).
+  // `image` may be null (only the background is painted). The picture is
+  // cut at the rectangle with the context's clip, which is lifted afterwards.
   virtual void paint(IDrawContext& dc, const DrawRect& rect, ::s::image::IBufferedImage* image,
                      std::int32_t fit) = 0;
 };

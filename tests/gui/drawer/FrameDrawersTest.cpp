@@ -84,6 +84,12 @@ TEST(StatusBarDrawers, TopLineAndTheTwoGrips) {
   EXPECT_EQ(countColor(dc, {0, 0, 20, 20}, grey), 6 * 4);
   EXPECT_EQ(countColor(dc, {0, 0, 20, 20}, white), 6 * 4 - 6);  // each loses one to the next
   EXPECT_EQ(colorAt(dc, 15, 7), rgb(0, 0, 0));
+
+  // In a smaller corner only the squares that fit are painted.
+  prepare(dc, 20, 20, rgb(0, 0, 0));
+  resizer->paintGrip(dc, {0, 0, 9, 9});
+  EXPECT_EQ(countColor(dc, {0, 0, 20, 20}, grey), 4 * 4);
+  EXPECT_EQ(countColor(dc, {0, 0, 9, 9}, grey), 4 * 4);
 }
 
 TEST(GroupBoxDrawers, FrameIsOpenBehindTheTitle) {

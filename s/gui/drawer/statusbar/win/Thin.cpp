@@ -57,12 +57,15 @@ void BasicResizer::paintGrip(IDrawContext& dc, const DrawRect& rect) {
 void BasicResizer::paintDots(IDrawContext& dc, const DrawRect& rect, Color dot, Color light) {
   if (rect.isEmpty()) return;
   static constexpr std::int32_t CORNERS[6][2] = {{4, 12}, {4, 8}, {8, 8}, {4, 4}, {8, 4}, {12, 4}};
-  dc.setClip(rect.toRect());
+  // Squares that would stick out of a small rectangle are left out.
+  auto inside = [&](const std::int32_t* corner) {
+    return rect.right - corner[0] >= rect.left && rect.bottom - corner[1] >= rect.top;
+  };
   for (const auto& corner : CORNERS)
-    dc.fillRect({rect.right - corner[0] + 1, rect.bottom - corner[1] + 1, 2, 2}, light);
+    if (inside(corner))
+      dc.fillRect({rect.right - corner[0] + 1, rect.bottom - corner[1] + 1, 2, 2}, light);
   for (const auto& corner : CORNERS)
-    dc.fillRect({rect.right - corner[0], rect.bottom - corner[1], 2, 2}, dot);
-  dc.clearClip();
+    if (inside(corner)) dc.fillRect({rect.right - corner[0], rect.bottom - corner[1], 2, 2}, dot);
 }
 
 }  // namespace s::gui::drawer::statusbar::win
