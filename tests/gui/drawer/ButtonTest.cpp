@@ -242,6 +242,14 @@ TEST_F(ButtonDrawer, TextsAreWrittenInTheTextDrawersColours) {
   paint(Look().with(u"OK").latch());
   EXPECT_GT(countColor(dc, kAll, kOnFill), 10);
   EXPECT_EQ(countColor(dc, kAll, kText), 0);
+  // Glyphs on the fill too, so that a fill in the line colour cannot hide them.
+  paint(Look().with(u"#Stop").latch());
+  EXPECT_EQ(colorAt(dc, W / 2, H / 2), kOnFill);
+  paint(Look().with(u"#Stop").at(LOOK_PRESSED));  // style 0: pressed buttons are not filled
+  EXPECT_EQ(colorAt(dc, W / 2, H / 2), kLine);
+  button->setFrameStyle(1);
+  paint(Look().with(u"#Stop").at(LOOK_PRESSED));
+  EXPECT_EQ(colorAt(dc, W / 2, H / 2), kOnFill);
 }
 
 TEST_F(ButtonDrawer, CloseGlyphIsDrawnInTheLineColourAndUnknownNamesShowTheirText) {

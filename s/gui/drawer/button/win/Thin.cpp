@@ -69,8 +69,12 @@ void Thin::paint(IDrawContext& dc, const DrawRect& rect, const ButtonLook& look)
     outline_->drawOutline(dc, rect, OUTLINE_FLAT, 1, line);
   }
 
+  // Glyphs take the line colour, except on the fill of an enabled button,
+  // where they take the colour of texts on the fill: several themes fill
+  // latched buttons in their line colour, which would hide the glyph.
   const DrawRect content = getContentRect(rect, state);
-  if (look.text.starts_with(u'#') && drawGlyph(dc, look.text, content, line)) return;
+  const Color glyph = filled && look.enabled && text2_ ? text2_->getColor(TEXT_ON_FILL) : line;
+  if (look.text.starts_with(u'#') && drawGlyph(dc, look.text, content, glyph)) return;
   if (look.font == nullptr || look.text.empty()) return;
   if (filled && look.enabled && text2_) {
     text2_->draw(dc, content, look.text, *look.font, look.align, TEXT_ON_FILL);

@@ -28,9 +28,9 @@ enum ButtonColorSlot : std::int32_t {
 // off is flat: filled and outlined only when latched, or outlined lightly
 // when its flat-outline switch is on.
 //
-// The first text drawer writes texts in its normal colour (dim when
-// disabled); texts on the fill are written by the second text drawer in its
-// on-fill colour.
+// Glyphs are drawn in the line colour. The first text drawer writes texts in
+// its normal colour (dim when disabled); texts and glyphs on the fill of an
+// enabled button take the second text drawer's on-fill colour.
 class Thin final : public TextDrawerOwner<Thin, IButton, BUTTON_COLOR_SLOTS> {
  public:
   static constexpr base::ClassTagText CLASS_TAG = u"s_gui_drawer_button_win_Thin";
