@@ -1,0 +1,47 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <iosfwd>
+#include <string_view>
+
+#include "s/gui/native/NativeWindow.h"
+
+namespace tintery::gallery {
+
+class Gallery;
+
+// The gallery in a plain top-level window of the native layer, sized to the
+// picture. Every paint message paints the gallery into the drawing area the
+// native layer hands over; the window manager's close request closes it.
+class GalleryWindow final : public s::gui::native::IMessageHook {
+ public:
+  explicit GalleryWindow(Gallery& gallery) : gallery_(gallery) {}
+  GalleryWindow(const GalleryWindow&) = delete;
+  GalleryWindow& operator=(const GalleryWindow&) = delete;
+
+  // Creates and shows the window on the user-interface thread; false when
+  // the window cannot be had.
+  bool open(s::gui::native::IUiThread& ui, std::u16string_view title);
+  // Null before open.
+  s::gui::native::ITopLevelWindow* window() const { return window_; }
+  bool isClosed() const { return window_ != nullptr && window_->isClosed(); }
+  // How many paint messages painted the gallery; any thread may ask.
+  std::int32_t paintCount() const { return paints_.load(); }
+
+  bool beforeDefault(s::gui::native::NativeMessage& message) override;
+  void afterDefault(s::gui::native::NativeMessage&) override {}
+
+ private:
+  Gallery& gallery_;
+  s::gui::native::ITopLevelWindow* window_ = nullptr;
+  std::atomic<std::int32_t> paints_{0};
+};
+
+// Window mode: starts a user-interface thread of `toolkit`, shows the
+// gallery and returns once the window has closed (0), or says on `err` why
+// no window could be opened (1).
+int runWindow(s::gui::native::INativeToolkit& toolkit, Gallery& gallery, std::u16string_view title,
+              std::ostream& err);
+
+}  // namespace tintery::gallery
