@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "s/gui/drawer/IListBox.h"
+
 namespace tintery::gallery {
 
 namespace {
@@ -36,11 +38,14 @@ Size LayoutSection::paint(s::gui::IDrawContext& dc, const Style& style, s::gui::
   }
   const std::int32_t captionHeight = dc.measureText(u"Ag", style.smallFont()).height;
   const std::int32_t boxTop = origin.y + captionHeight + CAPTION_GAP;
+  const Color backdrop = style.skin().getListBox()->getColor(s::gui::drawer::LIST_BACKGROUND);
   std::int32_t x = origin.x;
   for (const LaidOutBox& box : boxes_) {
     style.write(dc, {x, origin.y, x + boxWidth, origin.y + captionHeight}, box.caption,
                 style.smallFont(), s::gui::ALIGN_LEFT | s::gui::ALIGN_TOP);
-    // The box's outer edge, and its client area inside the insets.
+    // The box's outer edge over a backdrop that sets the spacers apart from
+    // the window in every theme.
+    dc.fillRect({x, boxTop, boxWidth, BOX_HEIGHT}, backdrop);
     dc.drawFrame({x, boxTop, boxWidth, BOX_HEIGHT}, style.line());
     for (std::size_t i = 0; i < box.children.size(); ++i) {
       const s::gui::native::Rect& child = box.children[i];

@@ -35,7 +35,7 @@ std::string themeList(std::span<const std::u16string> themeNames) {
   std::string list;
   for (const std::u16string& name : themeNames) {
     if (!list.empty()) list += ", ";
-    list += "\"" + s::str::utf16ToUtf8(name) + "\"";
+    list.append(1, '"').append(s::str::utf16ToUtf8(name)).append(1, '"');
   }
   return list;
 }

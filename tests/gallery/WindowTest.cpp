@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "RunProgram.h"
+#include "VirtualServer.h"
+
+// Last: Xlib's macros clash with the test framework's names.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+// The window mode against a virtual X server of the test's own: the test
+// plays the window manager on a connection of its own.
+namespace {
+
+using tintery::test::GalleryProcess;
+
+bool waitUntil(const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+// A window may go away between our requests; its errors are not ours to end on.
+int ignoreErrors(Display*, XErrorEvent*) {
+  return 0;
+}
+
+// The top-level window whose UTF-8 title is `title`, or 0.
+Window findWindow(Display* display, const std::string& title) {
+  Window root = 0, parent = 0, found = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
+    return 0;
+  const Atom name = XInternAtom(display, "_NET_WM_NAME", False);
+  const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+  for (unsigned int i = 0; i < count && found == 0; ++i) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, children[i], name, 0, 256, False, utf8, &type, &format, &items,
+                           &after, &data) == Success &&
+        data != nullptr) {
+      if (std::string(reinterpret_cast<char*>(data), items) == title) found = children[i];
+      XFree(data);
+    }
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+// The pixel the server shows at (x, y) of the window as 0xRRGGBB, or -1.
+long pixelAt(Display* display, Window window, int x, int y) {
+  XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (image == nullptr) return -1;
+  const long pixel = static_cast<long>(XGetPixel(image, 0, 0) & 0xFFFFFF);
+  XDestroyImage(image);
+  return pixel;
+}
+
+bool isViewable(Display* display, Window window) {
+  XWindowAttributes attributes{};
+  return XGetWindowAttributes(display, window, &attributes) != 0 &&
+         attributes.map_state == IsViewable;
+}
+
+// What the window manager's close button sends.
+void requestClose(Display* display, Window window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &event);
+  XFlush(display);
+}
+
+TEST(GalleryWindow, OpensPaintsTheGalleryAndClosesOnTheCloseRequest) {
+  tintery::test::VirtualServer server;
+  if (server.display().empty()) GTEST_SKIP() << "no virtual X server (Xvfb) to run the window on";
+  Display* peer = XOpenDisplay(server.display().c_str());
+  ASSERT_NE(peer, nullptr);
+  XSetErrorHandler(ignoreErrors);
+
+  GalleryProcess gallery({"--theme", "khaki"}, server.display());
+  ASSERT_TRUE(gallery.started());
+  Window window = 0;
+  ASSERT_TRUE(waitUntil([&] {
+    window = findWindow(peer, "tintery-gallery \u2014 Khaki");
+    return window != 0 && isViewable(peer, window);
+  }));
+  // Painted by the gallery: the Khaki frame (146,185,65) at the edge and
+  // the background (62,92,0) in the margin.
+  EXPECT_TRUE(waitUntil([&] {
+    return pixelAt(peer, window, 0, 0) == 0x92B941 && pixelAt(peer, window, 8, 8) == 0x3E5C00;
+  })) << std::hex
+      << pixelAt(peer, window, 0, 0) << " " << pixelAt(peer, window, 8, 8);
+
+  requestClose(peer, window);
+  const auto ended = gallery.wait(std::chrono::seconds(10));
+  EXPECT_EQ(ended.status, 0) << ended.err;
+  EXPECT_EQ(ended.err, "");
+  XCloseDisplay(peer);
+}
+
+}  // namespace
