@@ -32,7 +32,8 @@ Skinner* Skinner::createSkinner(std::u16string_view family) {
 }
 
 void Skinner::registerTheme(ISkin* skin) {
-  if (skin == nullptr) return;
+  // A skin registered twice would be recycled twice.
+  if (skin == nullptr || themes_.indexOf(skin) >= 0) return;
   themes_.add(skin);
   themeNames_.add(skin->getName());
 }

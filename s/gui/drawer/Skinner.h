@@ -36,7 +36,8 @@ class Skinner final : public thread::PooledObject<Skinner> {
   // "ThinWindow", the 13 of "Thin", none for any other name. The caller owns it.
   static Skinner* createSkinner(std::u16string_view family);
 
-  // Appends the skin (now owned by the Skinner) and a copy of its name.
+  // Appends the skin (now owned by the Skinner) and a copy of its name; a
+  // skin already registered is not added again.
   void registerTheme(ISkin* skin);
   // Index of the first theme whose name equals `name` regardless of case, or -1.
   std::int32_t findTheme(std::u16string_view name) const;

@@ -110,6 +110,7 @@ TEST(Skinner, RegistersCopiesOfNamesAndClearsToTheBasicFamily) {
   skin->setName(u"Mine");
   skinner->registerTheme(skin);
   skinner->registerTheme(nullptr);  // ignored
+  skinner->registerTheme(skin);     // already there: not added (nor recycled) twice
   skin->setName(u"Renamed");
   EXPECT_EQ(skinner->getThemeCount(), 1);
   EXPECT_EQ(skinner->getThemeName(0), u"Mine");
