@@ -4,6 +4,9 @@
 #
 #   scripts/fuzz.sh [--build DIR] [--seconds N | --runs N] [--parallel N] [--seed N] [TARGET...]
 #
+# FUZZ_TIMEOUT (seconds, default 25) is the time one input may take before
+# it counts as a finding; raise it when the machine is busy with other work.
+#
 # Every target gets a corpus folder DIR/corpus/<target> into which its seeds
 # (the test pictures of its format, the XML test files, and its regression
 # inputs from tests/data/fuzz/<target>) are copied; libFuzzer adds what it
@@ -29,7 +32,7 @@ while [ $# -gt 0 ]; do
     --runs) runs=$2; seconds=0; shift 2 ;;
     --parallel) parallel=$2; shift 2 ;;
     --seed) seed=$2; shift 2 ;;
-    -h|--help) sed -n '2,14p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,17p' "$0"; exit 0 ;;
     -*) echo "fuzz.sh: unknown option $1" >&2; exit 2 ;;
     *) targets+=("$1"); shift ;;
   esac
@@ -102,7 +105,7 @@ run_one() {
   mkdir -p "$artifacts"
   local options=(
     -max_len="$(max_len_of "$target")"
-    -timeout=25
+    -timeout="${FUZZ_TIMEOUT:-25}"
     -rss_limit_mb=2048
     -malloc_limit_mb=2048
     -print_final_stats=1
