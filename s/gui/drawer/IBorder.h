@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "s/gui/IDecoration.h"
 #include "s/gui/drawer/IDrawer.h"
 
 namespace s::gui::drawer {
@@ -16,12 +17,16 @@ enum OutlineKind : std::int32_t {
 
 // Frames: the decoration of a box or a window (`paint`, in the border's own
 // colours) and the outlines other drawers ask for (`drawOutline`, in the
-// colour the caller decides). Slot 0 is the line colour.
-class IBorder : public IDrawer {
+// colour the caller decides). Slot 0 is the line colour. Set as a box's
+// decorator, a border paints itself around the box's client area.
+class IBorder : public IDrawer, public IDecoration {
  public:
   static constexpr base::ClassTagText CLASS_TAG = u"s_gui_drawer_IBorder";
 
   virtual void paint(IDrawContext& dc, const DrawRect& rect) = 0;
+  void decorate(IDrawContext& dc, const native::Rect& bounds) override {
+    paint(dc, DrawRect::of(bounds));
+  }
   // `thickness` one-pixel rings of `color` along the inside of the rectangle,
   // in the look of `kind` (OutlineKind).
   virtual void drawOutline(IDrawContext& dc, const DrawRect& rect, std::int32_t kind,

@@ -1,3 +1,5 @@
+#include "s/gui/IDecoration.h"
+#include "s/gui/IDrawContext.h"
 #include "s/gui/events/EventCodes.h"
 #include "s/gui/win/Box.h"
 
@@ -55,11 +57,11 @@ bool Box::beforeDefault(native::NativeMessage& message) {
         default:
           return false;
       }
-    case native::MessageKind::HitTest:
-    case native::MessageKind::DialogCode:
+    default:
+      // Hit tests and dialog-code queries are answered after the default
+      // handling; the rest is not the box's business.
       return false;
   }
-  return false;
 }
 
 void Box::afterDefault(native::NativeMessage& message) {
@@ -137,8 +139,14 @@ bool Box::wheelTurned(native::NativeMessage& message) {
 // Fills the background unless the box is transparent. The decorator draws
 // with the skins, which build on this layer.
 void Box::paint(const native::NativeMessage& message) {
-  if (message.painter == nullptr || isTransparent()) return;
-  message.painter->fillRect({0, 0, getWidth(), getHeight()}, getBackgroundColor());
+  if (message.painter == nullptr) return;
+  const native::Rect client{0, 0, getWidth(), getHeight()};
+  if (!isTransparent()) message.painter->fillRect(client, getBackgroundColor());
+  // The decoration goes over the background; it needs the full drawing
+  // context, which every painter of a real window is.
+  auto* decoration = dynamic_cast<IDecoration*>(decorator_);
+  auto* dc = dynamic_cast<IDrawContext*>(message.painter);
+  if (decoration != nullptr && dc != nullptr) decoration->decorate(*dc, client);
 }
 
 }  // namespace s::gui::win
