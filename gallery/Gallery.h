@@ -31,7 +31,6 @@ class Gallery {
   const Style& style() const { return style_; }
 
  private:
-  struct Placed;
   // Paints every section; returns the size taken.
   Size paintSections(s::gui::IDrawContext& dc);
 

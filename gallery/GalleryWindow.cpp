@@ -41,7 +41,6 @@ bool GalleryWindow::beforeDefault(s::gui::native::NativeMessage& message) {
       auto* dc = dynamic_cast<s::gui::IDrawContext*>(message.painter);
       if (dc == nullptr) return false;
       gallery_.paint(*dc);
-      ++paints_;
       return true;
     }
     case MessageKind::EraseBackground:

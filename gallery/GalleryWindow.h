@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <iosfwd>
 #include <string_view>
@@ -23,11 +22,7 @@ class GalleryWindow final : public s::gui::native::IMessageHook {
   // Creates and shows the window on the user-interface thread; false when
   // the window cannot be had.
   bool open(s::gui::native::IUiThread& ui, std::u16string_view title);
-  // Null before open.
-  s::gui::native::ITopLevelWindow* window() const { return window_; }
   bool isClosed() const { return window_ != nullptr && window_->isClosed(); }
-  // How many paint messages painted the gallery; any thread may ask.
-  std::int32_t paintCount() const { return paints_.load(); }
 
   bool beforeDefault(s::gui::native::NativeMessage& message) override;
   void afterDefault(s::gui::native::NativeMessage&) override {}
@@ -35,7 +30,6 @@ class GalleryWindow final : public s::gui::native::IMessageHook {
  private:
   Gallery& gallery_;
   s::gui::native::ITopLevelWindow* window_ = nullptr;
-  std::atomic<std::int32_t> paints_{0};
 };
 
 // Window mode: starts a user-interface thread of `toolkit`, shows the

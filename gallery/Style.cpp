@@ -41,9 +41,4 @@ void Style::write(s::gui::IDrawContext& dc, const DrawRect& rect, std::u16string
   skin_.getText()->draw(dc, rect, text, font, align, slot);
 }
 
-s::gui::TextSize Style::measure(s::gui::IDrawContext& dc, std::u16string_view text,
-                                const s::gui::win::Font& font) const {
-  return dc.measureText(text, font);
-}
-
 }  // namespace tintery::gallery

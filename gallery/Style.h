@@ -37,8 +37,6 @@ class Style {
   void write(s::gui::IDrawContext& dc, const DrawRect& rect, std::u16string_view text,
              const s::gui::win::Font& font, std::int32_t align,
              std::int32_t slot = s::gui::drawer::TEXT_NORMAL) const;
-  s::gui::TextSize measure(s::gui::IDrawContext& dc, std::u16string_view text,
-                           const s::gui::win::Font& font) const;
 
  private:
   s::gui::drawer::ISkin& skin_;
