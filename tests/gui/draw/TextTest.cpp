@@ -242,3 +242,31 @@ TEST(MemDCText, StylesChangeTheInkAndStayInsideTheBox) {
 }
 
 }  // namespace
+
+namespace {
+
+// A right-to-left name followed by Latin text starts at the left like every
+// other text of the window: the name comes first, "(Partial)" after it.
+TEST(MemDCText, TextsRunLeftToRightWhateverTheirFirstLetter) {
+  const Font font;
+  const std::u16string name = u"\u0639\u0631\u0628\u064A";  // Arabic
+  MemDC alone;
+  MemDC followed;
+  prepare(alone, 200, 30, kWhite);
+  prepare(followed, 200, 30, kWhite);
+  alone.drawText(name, 0, 0, font);
+  followed.drawText(name + u" (Partial)", 0, 0, font);
+
+  const int nameWidth = alone.measureText(name, font).width;
+  ASSERT_GT(nameWidth, 0);
+  ASSERT_GT(inkCount(alone, kWhite), 0);
+  int differing = 0;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < nameWidth; ++x)
+      differing += colorAt(alone, x, y) != colorAt(followed, x, y);
+  EXPECT_EQ(differing, 0);
+  // The Latin words follow to the right of the name.
+  EXPECT_GT(inkBox(followed, kWhite).width, nameWidth + 20);
+}
+
+}  // namespace

@@ -60,7 +60,12 @@ PangoLayout* createLayout(cairo_t* cairo, std::u16string_view text, const win::F
                                    font.quality == 3 ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY);
   pango_cairo_context_set_font_options(context, options);
   cairo_font_options_destroy(options);
+  // The window's texts run left to right: a right-to-left name such as an
+  // Arabic language name keeps its own order inside, but the text as a whole
+  // starts at the left, so "(Partial)" stays after the name.
+  pango_context_set_base_dir(context, PANGO_DIRECTION_LTR);
   pango_layout_context_changed(layout);
+  pango_layout_set_auto_dir(layout, FALSE);
 
   PangoFontDescription* description = describeFont(context, font);
   pango_layout_set_font_description(layout, description);
