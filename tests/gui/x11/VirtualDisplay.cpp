@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,8 +15,6 @@
 #include <thread>
 
 #include "s/gui/native/x11/X11Toolkit.h"
-
-extern char** environ;
 
 namespace {
 
@@ -31,13 +29,19 @@ class VirtualDisplay final : public ::testing::Environment {
     const std::string fd = std::to_string(ends[1]);
     const char* argv[] = {"Xvfb",       "-displayfd", fd.c_str(), "-screen",  "0",
                           "640x480x24", "-nolisten",  "tcp",      "-noreset", nullptr};
-    const int spawned =
-        posix_spawnp(&server_, "Xvfb", nullptr, nullptr, const_cast<char* const*>(argv), environ);
+    // No threads run yet. The server ends with this program, also when a
+    // test crashes it.
+    server_ = fork();
+    if (server_ == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      execvp("Xvfb", const_cast<char* const*>(argv));
+      _exit(127);
+    }
     close(ends[1]);
-    if (spawned != 0) {
+    if (server_ < 0) {
       close(ends[0]);
       server_ = 0;
-      FAIL() << "cannot start Xvfb (scripts/setup.sh installs it)";
+      FAIL() << "cannot start Xvfb";
     }
     std::string number;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -53,7 +57,8 @@ class VirtualDisplay final : public ::testing::Environment {
       number.push_back(c);
     }
     close(ends[0]);
-    ASSERT_FALSE(number.empty()) << "Xvfb did not report its display";
+    ASSERT_FALSE(number.empty()) << "Xvfb did not report its display (scripts/setup.sh "
+                                    "installs it)";
     setenv("DISPLAY", (":" + number).c_str(), 1);
   }
 
