@@ -183,6 +183,15 @@ class ITopLevelWindow : public INativeWindow {
   virtual void requestClose() = 0;
   // Whether the window has closed; any thread may poll it.
   virtual bool isClosed() const = 0;
+  // Keeps the window above other windows, or not (asked of the window
+  // manager).
+  virtual void setKeepOnTop(bool on) = 0;
+  // Opacity in percent, 0 to 100 (values outside are limited); 100 is opaque.
+  virtual void setOpacity(std::int32_t percent) = 0;
+  // Hands a press of the left button at this screen point to the window
+  // manager, which moves the window with the pointer until it is released
+  // (dragging the window by its client area). Ends a capture.
+  virtual void beginMove(std::int32_t screenX, std::int32_t screenY) = 0;
 };
 
 // A user-interface thread with its own connection to the window system. Every

@@ -156,18 +156,19 @@ void DragSource::answerRequest(const XSelectionRequestEvent& request, const std:
   XFlush(display_);
 }
 
-bool DragSource::nextEvent(XEvent& event, const std::function<bool(const XEvent&)>& match) {
+bool waitForEvent(Display* display, XEvent& event,
+                  const std::function<bool(const XEvent&)>& match) {
   const auto deadline = std::chrono::steady_clock::now() + TIME_LIMIT;
   for (;;) {
-    while (XPending(display_) > 0) {
-      XNextEvent(display_, &event);
+    while (XPending(display) > 0) {
+      XNextEvent(display, &event);
       if (match(event)) return true;
     }
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                           deadline - std::chrono::steady_clock::now())
                           .count();
     if (left <= 0) return false;
-    pollfd wait{ConnectionNumber(display_), POLLIN, 0};
+    pollfd wait{ConnectionNumber(display), POLLIN, 0};
     poll(&wait, 1, static_cast<int>(std::min<long long>(left, 50)));
   }
 }

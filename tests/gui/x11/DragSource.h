@@ -8,6 +8,10 @@
 
 namespace s::gui::test {
 
+// The next event of the connection for which `match` holds; false when none
+// came within the tests' time limit.
+bool waitForEvent(Display* display, XEvent& event, const std::function<bool(const XEvent&)>& match);
+
 // Another program dragging a file list onto our windows by the XDND
 // protocol, on a connection of its own. Every wait ends after the tests' time
 // limit; a reply that did not come reads as not received.
@@ -49,8 +53,9 @@ class DragSource {
 
  private:
   void sendClient(Window target, Atom type, long l1, long l2, long l3, long l4);
-  // The next event for which `match` holds, or false at the time limit.
-  bool nextEvent(XEvent& event, const std::function<bool(const XEvent&)>& match);
+  bool nextEvent(XEvent& event, const std::function<bool(const XEvent&)>& match) {
+    return waitForEvent(display_, event, match);
+  }
   void answerRequest(const XSelectionRequestEvent& request, const std::string& list,
                      Transfer transfer);
 

@@ -6,6 +6,8 @@
 #include "X11Fixture.h"
 #include "s/gui/native/x11/X11Toolkit.h"
 
+#include "DragSource.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -369,6 +371,88 @@ TEST_F(WindowTest, CaptureGrabsThePointer) {
   XUngrabPointer(peer, CurrentTime);
   XDestroyWindow(peer, peerWindow);
   XSync(peer, False);
+}
+
+// Opacity is the window's _NET_WM_WINDOW_OPACITY, a fraction of 0xFFFFFFFF;
+// an opaque window has none.
+TEST_F(WindowTest, OpacityIsAWindowProperty) {
+  const Atom property = XInternAtom(peer, "_NET_WM_WINDOW_OPACITY", False);
+  auto opacity = [&]() -> long long {
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(peer, xid(top), property, 0, 1, False, XA_CARDINAL, &type, &format,
+                           &items, &after, &data) != Success) {
+      return -2;
+    }
+    long long value = -1;
+    if (data != nullptr && format == 32 && items == 1) {
+      value = static_cast<long long>(*reinterpret_cast<unsigned long*>(data) & 0xFFFFFFFFUL);
+    }
+    if (data != nullptr) XFree(data);
+    return value;
+  };
+  onUi([&] { top->setOpacity(80); });
+  EXPECT_EQ(opacity(), 0xCCCCCCCCLL);
+  onUi([&] { top->setOpacity(-5); });
+  EXPECT_EQ(opacity(), 0);
+  onUi([&] { top->setOpacity(100); });
+  EXPECT_EQ(opacity(), -1);
+}
+
+// The peer plays the window manager: keeping on top and moving by the
+// client area reach it as requests about our window.
+TEST_F(WindowTest, WindowManagerRequests) {
+  const Window rootWindow = DefaultRootWindow(peer);
+  XSelectInput(peer, rootWindow, SubstructureRedirectMask);
+  XSync(peer, False);
+  onUi([&] {
+    top->setKeepOnTop(true);
+    top->beginMove(100, 120);
+  });
+  const Atom state = XInternAtom(peer, "_NET_WM_STATE", False);
+  const Atom moveResize = XInternAtom(peer, "_NET_WM_MOVERESIZE", False);
+  XEvent event;
+  ASSERT_TRUE(waitForEvent(peer, event, [&](const XEvent& e) {
+    return e.type == ClientMessage && e.xclient.message_type == state;
+  }));
+  EXPECT_EQ(event.xclient.window, xid(top));
+  EXPECT_EQ(event.xclient.data.l[0], 1);  // add
+  EXPECT_EQ(static_cast<Atom>(event.xclient.data.l[1]),
+            XInternAtom(peer, "_NET_WM_STATE_ABOVE", False));
+  ASSERT_TRUE(waitForEvent(peer, event, [&](const XEvent& e) {
+    return e.type == ClientMessage && e.xclient.message_type == moveResize;
+  }));
+  EXPECT_EQ(event.xclient.window, xid(top));
+  EXPECT_EQ(event.xclient.data.l[0], 100);
+  EXPECT_EQ(event.xclient.data.l[1], 120);
+  EXPECT_EQ(event.xclient.data.l[2], 8);  // move
+  EXPECT_EQ(event.xclient.data.l[3], 1);  // with the left button
+  XSelectInput(peer, rootWindow, NoEventMask);
+  XSync(peer, False);
+}
+
+// A window kept on top before it is shown starts with that state.
+TEST_F(WindowTest, KeepOnTopBeforeShowingIsTheInitialState) {
+  onUi([&] {
+    top->show(false);
+    top->setKeepOnTop(true);
+  });
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  ASSERT_EQ(XGetWindowProperty(peer, xid(top), XInternAtom(peer, "_NET_WM_STATE", False), 0, 8,
+                               False, XA_ATOM, &type, &format, &items, &after, &data),
+            Success);
+  ASSERT_NE(data, nullptr);
+  ASSERT_EQ(items, 1u);
+  EXPECT_EQ(*reinterpret_cast<unsigned long*>(data),
+            XInternAtom(peer, "_NET_WM_STATE_ABOVE", False));
+  XFree(data);
 }
 
 // Pop-ups are placed by the program: override-redirect, on the screen.

@@ -144,6 +144,21 @@ void HeadlessWindow::setTitle(std::u16string_view title) {
   display_.record(Op::TITLE, *this);
 }
 
+void HeadlessWindow::setKeepOnTop(bool on) {
+  keptOnTop_ = on;
+  display_.record(Op::KEEP_ON_TOP, *this, {}, on, on ? 1 : 0);
+}
+
+void HeadlessWindow::setOpacity(std::int32_t percent) {
+  opacity_ = std::clamp(percent, 0, 100);
+  display_.record(Op::OPACITY, *this, {}, false, opacity_);
+}
+
+void HeadlessWindow::beginMove(std::int32_t screenX, std::int32_t screenY) {
+  if (display_.captured_ == this) display_.captured_ = nullptr;
+  display_.record(Op::BEGIN_MOVE, *this, {screenX, screenY, 0, 0});
+}
+
 void HeadlessWindow::requestClose() {
   NativeMessage message;
   message.kind = MessageKind::Close;

@@ -33,6 +33,9 @@ enum class Op : std::int32_t {
   SET_TIMER,
   KILL_TIMER,
   TITLE,
+  KEEP_ON_TOP,
+  OPACITY,
+  BEGIN_MOVE,
 };
 
 struct Call {
@@ -74,6 +77,10 @@ class HeadlessWindow final : public ITopLevelWindow {
   void setTitle(std::u16string_view title) override;
   void requestClose() override;
   bool isClosed() const override { return closed_; }
+  void setKeepOnTop(bool on) override;
+  void setOpacity(std::int32_t percent) override;
+  // Recorded with the point as the rectangle's corner.
+  void beginMove(std::int32_t screenX, std::int32_t screenY) override;
 
   // Delivers the Timer message of a running timer, as its period ending
   // would; false when no timer of that id runs.
@@ -82,6 +89,8 @@ class HeadlessWindow final : public ITopLevelWindow {
   const std::map<std::int32_t, std::int32_t>& timers() const { return timers_; }
   Cursor cursor() const { return cursor_; }
   const std::u16string& title() const { return title_; }
+  bool isKeptOnTop() const { return keptOnTop_; }
+  std::int32_t opacity() const { return opacity_; }
 
   std::int32_t id() const { return id_; }
   HeadlessWindow* parent() const { return parent_; }
@@ -108,6 +117,8 @@ class HeadlessWindow final : public ITopLevelWindow {
   bool acceptFiles_ = false;
   bool acceptUrls_ = false;
   bool closed_ = false;
+  bool keptOnTop_ = false;
+  std::int32_t opacity_ = 100;
   Cursor cursor_ = Cursor::Arrow;
   std::u16string title_;
   std::map<std::int32_t, std::int32_t> timers_;

@@ -6,7 +6,7 @@ namespace s::gui::native::x11 {
 
 bool Atoms::intern(Display* display) {
   // Same order as the fields.
-  std::array<const char*, 22> names = {
+  std::array<const char*, 26> names = {
       "WM_PROTOCOLS",
       "WM_DELETE_WINDOW",
       "_NET_WM_PING",
@@ -14,6 +14,10 @@ bool Atoms::intern(Display* display) {
       "_NET_WM_PID",
       "_NET_WM_WINDOW_TYPE",
       "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU",
+      "_NET_WM_STATE",
+      "_NET_WM_STATE_ABOVE",
+      "_NET_WM_WINDOW_OPACITY",
+      "_NET_WM_MOVERESIZE",
       "UTF8_STRING",
       "XdndAware",
       "XdndEnter",
@@ -42,6 +46,10 @@ bool Atoms::intern(Display* display) {
                     &netWmPid,
                     &netWmWindowType,
                     &netWmWindowTypeDropdownMenu,
+                    &netWmState,
+                    &netWmStateAbove,
+                    &netWmWindowOpacity,
+                    &netWmMoveResize,
                     &utf8String,
                     &xdndAware,
                     &xdndEnter,

@@ -13,6 +13,10 @@ struct Atoms {
   Atom netWmPid;
   Atom netWmWindowType;
   Atom netWmWindowTypeDropdownMenu;
+  Atom netWmState;
+  Atom netWmStateAbove;
+  Atom netWmWindowOpacity;
+  Atom netWmMoveResize;
   Atom utf8String;
   Atom xdndAware;
   Atom xdndEnter;

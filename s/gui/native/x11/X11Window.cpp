@@ -282,6 +282,68 @@ void X11Window::requestClose() {
   post(message);
 }
 
+void X11Window::tellWindowManager(Atom type, long l0, long l1, long l2, long l3, long l4) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window_;
+  event.xclient.message_type = type;
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = l0;
+  event.xclient.data.l[1] = l1;
+  event.xclient.data.l[2] = l2;
+  event.xclient.data.l[3] = l3;
+  event.xclient.data.l[4] = l4;
+  XSendEvent(thread_.display(), thread_.root(), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+}
+
+// EWMH: the state of a window the manager does not manage yet is its own
+// property; afterwards only the manager changes it, on request.
+void X11Window::setKeepOnTop(bool on) {
+  if (destroyed_ || kind_ != Kind::TOP_LEVEL) return;
+  const Atoms& atoms = thread_.atoms();
+  if (!mapped_) {
+    if (on) {
+      XChangeProperty(thread_.display(), window_, atoms.netWmState, XA_ATOM, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(&atoms.netWmStateAbove), 1);
+    } else {
+      XDeleteProperty(thread_.display(), window_, atoms.netWmState);
+    }
+  }
+  constexpr long REMOVE = 0;
+  constexpr long ADD = 1;
+  constexpr long FROM_APPLICATION = 1;
+  tellWindowManager(atoms.netWmState, on ? ADD : REMOVE, static_cast<long>(atoms.netWmStateAbove),
+                    0, FROM_APPLICATION, 0);
+}
+
+void X11Window::setOpacity(std::int32_t percent) {
+  if (destroyed_ || kind_ == Kind::CHILD) return;
+  const Atom property = thread_.atoms().netWmWindowOpacity;
+  percent = std::clamp(percent, 0, 100);
+  if (percent == 100) {
+    XDeleteProperty(thread_.display(), window_, property);
+    return;
+  }
+  // A fraction of 0xFFFFFFFF, which stands for opaque.
+  const long value =
+      static_cast<long>(static_cast<unsigned long long>(percent) * 0xFFFFFFFFULL / 100);
+  XChangeProperty(thread_.display(), window_, property, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&value), 1);
+}
+
+void X11Window::beginMove(std::int32_t screenX, std::int32_t screenY) {
+  if (destroyed_ || kind_ != Kind::TOP_LEVEL) return;
+  // The manager grabs the pointer itself.
+  if (thread_.captured() != nullptr) thread_.captured()->setCapture(false);
+  XUngrabPointer(thread_.display(), CurrentTime);
+  constexpr long MOVE = 8;
+  constexpr long LEFT_BUTTON = 1;
+  constexpr long FROM_APPLICATION = 1;
+  tellWindowManager(thread_.atoms().netWmMoveResize, screenX, screenY, MOVE, LEFT_BUTTON,
+                    FROM_APPLICATION);
+}
+
 bool X11Window::deliver(NativeMessage& message) {
   if (destroyed_) return false;
   if (hook_ != nullptr && hook_->beforeDefault(message)) return true;

@@ -52,6 +52,9 @@ class X11Window final : public ITopLevelWindow {
   void setTitle(std::u16string_view title) override;
   void requestClose() override;
   bool isClosed() const override { return closed_.load(); }
+  void setKeepOnTop(bool on) override;
+  void setOpacity(std::int32_t percent) override;
+  void beginMove(std::int32_t screenX, std::int32_t screenY) override;
 
   // On the thread: the hook, then the default handling and afterDefault.
   bool deliver(NativeMessage& message);
@@ -81,6 +84,8 @@ class X11Window final : public ITopLevelWindow {
   void applyMapping();
   void destroyTree();
   void forgetChild(X11Window* child);
+  // A request to the window manager about this window.
+  void tellWindowManager(Atom type, long l0, long l1, long l2, long l3, long l4);
 
   UiThread& thread_;
   const Kind kind_;
