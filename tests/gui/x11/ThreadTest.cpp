@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <future>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "X11Fixture.h"
+#include "s/gui/native/x11/X11Toolkit.h"
 
 namespace s::gui::test {
 namespace {
@@ -42,6 +44,17 @@ class Log {
 };
 
 using ThreadTest = X11Test;
+
+// Without a display there is no user-interface thread, and nothing is left
+// running.
+TEST(UiThread, NoneWithoutADisplay) {
+  const char* display = std::getenv("DISPLAY");
+  const std::string saved = display != nullptr ? display : "";
+  setenv("DISPLAY", ":9999", 1);
+  EXPECT_EQ(native::x11::X11Toolkit::instance().startUiThread(), nullptr);
+  setenv("DISPLAY", saved.c_str(), 1);
+  EXPECT_NE(native::x11::X11Toolkit::instance().startUiThread(), nullptr);
+}
 
 // A send from another thread returns only once the window's thread has
 // handled the message, and the hook's answer comes back.

@@ -56,12 +56,12 @@ class WindowTest : public X11Test {
     XFlush(peer);
   }
 
-  void click(Window window) {
+  void click(Window window, unsigned int button = Button1) {
     XEvent event{};
     event.xbutton.type = ButtonPress;
     event.xbutton.window = window;
     event.xbutton.root = DefaultRootWindow(peer);
-    event.xbutton.button = Button1;
+    event.xbutton.button = button;
     event.xbutton.same_screen = True;
     sendEvent(window, event, ButtonPressMask);
   }
@@ -225,6 +225,30 @@ TEST_F(WindowTest, DisabledWindowsGetNoInput) {
   bool enabled = true;
   onUi([&] { enabled = child->isEnabled(); });
   EXPECT_TRUE(enabled);
+}
+
+// A window that reports itself transparent to hit tests passes the pointer
+// to its parent.
+TEST_F(WindowTest, TransparentWindowsPassThePointerOn) {
+  TestHook parentHook;
+  TestHook childHook;
+  childHook.before = [](NativeMessage& message) {
+    if (message.kind != MessageKind::HitTest) return false;
+    message.result = native::HIT_TRANSPARENT;
+    return true;
+  };
+  native::INativeWindow* parent = nullptr;
+  native::INativeWindow* child = nullptr;
+  onUi([&] {
+    parent = top->createChild({10, 10, 200, 100}, true, &parentHook);
+    child = parent->createChild({10, 10, 50, 50}, true, &childHook);
+  });
+  click(xid(child));
+  click(xid(child), Button4);
+  ASSERT_TRUE(peerMessagesHandled());
+  EXPECT_EQ(childHook.count(MessageKind::LeftButtonDown), 0u);
+  EXPECT_EQ(parentHook.count(MessageKind::LeftButtonDown), 1u);
+  EXPECT_EQ(parentHook.count(MessageKind::MouseWheel), 1u);
 }
 
 // Key presses give the text the input method makes of them.
