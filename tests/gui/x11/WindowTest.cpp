@@ -479,6 +479,28 @@ TEST_F(WindowTest, KeepOnTopBeforeShowingIsTheInitialState) {
   XFree(data);
 }
 
+// A user-interface thread reads the system settings from the user's X
+// resources when it starts; what they do not set keeps its default.
+TEST_F(WindowTest, SystemSettingsFromXResources) {
+  const native::SystemSettings saved = native::systemSettings();
+  const std::string resources =
+      "Tintery.buttonFace: #102030\nTintery.wheelScrollLines: 7\nOther.buttonFace: red\n";
+  const Window rootWindow = DefaultRootWindow(peer);
+  XChangeProperty(peer, rootWindow, XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(resources.data()),
+                  static_cast<int>(resources.size()));
+  XSync(peer, False);
+  auto second = native::x11::X11Toolkit::instance().startUiThread();
+  ASSERT_NE(second, nullptr);
+  const native::SystemSettings read = native::systemSettings();
+  native::systemSettings() = saved;
+  XDeleteProperty(peer, rootWindow, XA_RESOURCE_MANAGER);
+  XSync(peer, False);
+  EXPECT_EQ(read.buttonFace, native::rgb(0x10, 0x20, 0x30));
+  EXPECT_EQ(read.wheelScrollLines, 7);
+  EXPECT_EQ(read.inactiveCaptionText, saved.inactiveCaptionText);
+}
+
 // Pop-ups are placed by the program: override-redirect, on the screen.
 TEST_F(WindowTest, PopupsAreOverrideRedirect) {
   native::INativeWindow* popup = nullptr;
