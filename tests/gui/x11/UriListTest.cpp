@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,11 @@ struct Case {
   std::string list;
   std::vector<std::string> paths;
 };
+
+// Test listings name a case by its name.
+void PrintTo(const Case& value, std::ostream* out) {
+  *out << value.name;
+}
 
 // Host name of the machine for the cases that name it.
 constexpr const char* HOST = "workstation";

@@ -88,7 +88,11 @@ TEST_P(XdndTransfers, DroppedFilesReachTheBoxAsLocalPaths) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Xdnd, XdndTransfers,
-                         ::testing::Values(Transfer::WHOLE, Transfer::INCREMENTAL));
+                         ::testing::Values(Transfer::WHOLE, Transfer::INCREMENTAL),
+                         [](const ::testing::TestParamInfo<Transfer>& info) {
+                           return std::string(info.param == Transfer::WHOLE ? "Whole"
+                                                                            : "Incremental");
+                         });
 
 // A box that does not take files refuses; the drop still ends with
 // XdndFinished, at once, without the data being asked for.
