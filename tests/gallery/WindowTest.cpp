@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "RunProgram.h"
-#include "VirtualServer.h"
+#include "support/VirtualServer.h"
 
 // Last: Xlib's macros clash with the test framework's names.
 #include <X11/Xatom.h>
@@ -88,8 +88,10 @@ void requestClose(Display* display, Window window) {
 }
 
 TEST(GalleryWindow, OpensPaintsTheGalleryAndClosesOnTheCloseRequest) {
-  tintery::test::VirtualServer server;
-  if (server.display().empty()) GTEST_SKIP() << "no virtual X server (Xvfb) to run the window on";
+  // Large enough for the whole gallery window.
+  tintery::test::VirtualServer server(1600, 1200);
+  ASSERT_FALSE(server.display().empty())
+      << "Xvfb did not report its display (scripts/setup.sh installs it)";
   Display* peer = XOpenDisplay(server.display().c_str());
   ASSERT_NE(peer, nullptr);
   XSetErrorHandler(ignoreErrors);

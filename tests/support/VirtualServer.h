@@ -6,12 +6,13 @@
 
 namespace tintery::test {
 
-// A virtual X server of the test's own: Xvfb started with -displayfd, so
-// that the server picks a free display number and parallel tests never
-// share one; ended when the object goes.
+// A virtual X server of the test program's own: Xvfb started with
+// -displayfd, so that the server picks a free display number and tests run
+// at the same time never share one. It ends when the object goes, and with
+// the test program, also when a test crashes it.
 class VirtualServer {
  public:
-  VirtualServer();
+  VirtualServer(int width, int height);
   ~VirtualServer();
   VirtualServer(const VirtualServer&) = delete;
   VirtualServer& operator=(const VirtualServer&) = delete;

@@ -1,35 +1,39 @@
-#include "VirtualServer.h"
+#include "support/VirtualServer.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <thread>
 
-extern char** environ;
-
 namespace tintery::test {
 
-VirtualServer::VirtualServer() {
+VirtualServer::VirtualServer(int width, int height) {
   int ends[2];
   if (pipe(ends) != 0) return;
   fcntl(ends[0], F_SETFD, FD_CLOEXEC);
   const std::string fd = std::to_string(ends[1]);
-  // Large enough for the whole gallery window.
+  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
   const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen",  "0",
-                        "1600x1200x24", "-nolisten",  "tcp",      "-noreset", nullptr};
-  const int spawned =
-      posix_spawnp(&server_, "Xvfb", nullptr, nullptr, const_cast<char* const*>(argv), environ);
+                        screen.c_str(), "-nolisten",  "tcp",      "-noreset", nullptr};
+  server_ = fork();
+  if (server_ == 0) {
+    // The server goes with the test program, however that ends.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    execvp("Xvfb", const_cast<char* const*>(argv));
+    _exit(127);
+  }
   close(ends[1]);
-  if (spawned != 0) {
+  if (server_ < 0) {
     close(ends[0]);
     server_ = 0;
     return;
   }
+  // The server writes its display number and a newline once it listens.
   std::string number;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   for (;;) {
