@@ -277,18 +277,9 @@ TEST_F(WindowTest, KeyPressesGiveText) {
 // The title is UTF-8 in _NET_WM_NAME.
 TEST_F(WindowTest, TitleIsUtf8) {
   onUi([&] { top->setTitle(u"Tintery \u2013 \u00DCbersicht \u753B\u50CF"); });
-  Atom type = None;
-  int format = 0;
-  unsigned long items = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  ASSERT_EQ(XGetWindowProperty(peer, xid(top), XInternAtom(peer, "_NET_WM_NAME", False), 0, 1024,
-                               False, AnyPropertyType, &type, &format, &items, &after, &data),
-            Success);
-  ASSERT_NE(data, nullptr);
-  const std::string title(reinterpret_cast<const char*>(data), items);
-  XFree(data);
-  EXPECT_EQ(type, XInternAtom(peer, "UTF8_STRING", False));
+  const Property name = readProperty(xid(top), "_NET_WM_NAME", 0);
+  const std::string title(name.bytes.begin(), name.bytes.end());
+  EXPECT_EQ(name.type, XInternAtom(peer, "UTF8_STRING", False));
   EXPECT_EQ(title,
             "Tintery \xE2\x80\x93 \xC3\x9C"
             "bersicht \xE7\x94\xBB\xE5\x83\x8F");
@@ -400,23 +391,10 @@ TEST_F(WindowTest, CaptureGrabsThePointer) {
 // Opacity is the window's _NET_WM_WINDOW_OPACITY, a fraction of 0xFFFFFFFF;
 // an opaque window has none.
 TEST_F(WindowTest, OpacityIsAWindowProperty) {
-  const Atom property = XInternAtom(peer, "_NET_WM_WINDOW_OPACITY", False);
   auto opacity = [&]() -> long long {
-    Atom type = None;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(peer, xid(top), property, 0, 1, False, XA_CARDINAL, &type, &format,
-                           &items, &after, &data) != Success) {
-      return -2;
-    }
-    long long value = -1;
-    if (data != nullptr && format == 32 && items == 1) {
-      value = static_cast<long long>(*reinterpret_cast<unsigned long*>(data) & 0xFFFFFFFFUL);
-    }
-    if (data != nullptr) XFree(data);
-    return value;
+    const Property value = readProperty(xid(top), "_NET_WM_WINDOW_OPACITY", XA_CARDINAL, 1);
+    if (value.longs.size() != 1) return -1;
+    return static_cast<long long>(value.longs[0] & 0xFFFFFFFFUL);
   };
   onUi([&] { top->setOpacity(80); });
   EXPECT_EQ(opacity(), 0xCCCCCCCCLL);
@@ -464,19 +442,9 @@ TEST_F(WindowTest, KeepOnTopBeforeShowingIsTheInitialState) {
     top->show(false);
     top->setKeepOnTop(true);
   });
-  Atom type = None;
-  int format = 0;
-  unsigned long items = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  ASSERT_EQ(XGetWindowProperty(peer, xid(top), XInternAtom(peer, "_NET_WM_STATE", False), 0, 8,
-                               False, XA_ATOM, &type, &format, &items, &after, &data),
-            Success);
-  ASSERT_NE(data, nullptr);
-  ASSERT_EQ(items, 1u);
-  EXPECT_EQ(*reinterpret_cast<unsigned long*>(data),
-            XInternAtom(peer, "_NET_WM_STATE_ABOVE", False));
-  XFree(data);
+  const Property state = readProperty(xid(top), "_NET_WM_STATE", XA_ATOM, 8);
+  ASSERT_EQ(state.longs.size(), 1u);
+  EXPECT_EQ(state.longs[0], XInternAtom(peer, "_NET_WM_STATE_ABOVE", False));
 }
 
 // A user-interface thread reads the system settings from the user's X

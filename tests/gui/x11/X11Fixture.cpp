@@ -78,4 +78,28 @@ bool X11Test::isViewable(XWindow window) {
   return XGetWindowAttributes(peer, window, &attributes) != 0 && attributes.map_state == IsViewable;
 }
 
+X11Test::Property X11Test::readProperty(XWindow window, const char* name, unsigned long type,
+                                        long maxItems) {
+  Property property;
+  Atom actualType = None;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(peer, window, XInternAtom(peer, name, False), 0, maxItems, False,
+                         type == 0 ? AnyPropertyType : type, &actualType, &format, &items, &after,
+                         &data) != Success) {
+    return property;
+  }
+  property.type = actualType;
+  property.format = format;
+  if (data != nullptr && format == 8) property.bytes.assign(data, data + items);
+  if (data != nullptr && format == 32) {
+    const auto* values = reinterpret_cast<const unsigned long*>(data);
+    property.longs.assign(values, values + items);
+  }
+  if (data != nullptr) XFree(data);
+  return property;
+}
+
 }  // namespace s::gui::test

@@ -78,6 +78,18 @@ class X11Test : public ::testing::Test {
   // Whether the server shows the window (it and its parents mapped).
   bool isViewable(XWindow window);
 
+  // A window property as the server holds it, read by `peer`.
+  struct Property {
+    unsigned long type = 0;  // 0 (None) when the window has no such property
+    int format = 0;
+    // The items; 32-bit items come as longs, as Xlib hands them out.
+    std::vector<unsigned char> bytes;
+    std::vector<unsigned long> longs;
+  };
+  // Reads up to `maxItems` items of the property `name` of type `type` (0 for
+  // any type).
+  Property readProperty(XWindow window, const char* name, unsigned long type, long maxItems = 1024);
+
   std::unique_ptr<native::IUiThread> ui;
   std::thread::id uiThread;
   TestHook topHook;
