@@ -10,10 +10,20 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "fuzz/FuzzTargets.h"
+
+namespace tintery::fuzz {
+
+// Test names and messages show a target by its name.
+inline void PrintTo(const Target& target, std::ostream* out) {
+  *out << target.name;
+}
+
+}  // namespace tintery::fuzz
 
 namespace {
 

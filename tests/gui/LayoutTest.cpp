@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,11 @@ struct Case {
   std::vector<Rect> expected;  // child bounds in the box's client area
   layout::LayoutSizes sizes;   // minimum and preferred client size
 };
+
+// Test names and messages show a case by its name.
+void PrintTo(const Case& value, std::ostream* out) {
+  *out << value.name;
+}
 
 // A box of the case's layout kind and client size, attached to a window,
 // holding the case's children.
