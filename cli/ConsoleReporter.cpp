@@ -46,7 +46,7 @@ void ConsoleReporter::clearProgress() {
 
 void ConsoleReporter::message(std::u16string_view path, std::string_view text) {
   clearProgress();
-  const std::string file = s::str::utf16ToUtf8(path);
+  const std::string file = s::str::displayPath(path);
   std::fprintf(err_, "tintery-cli: %s: %.*s\n", file.c_str(), static_cast<int>(text.size()),
                text.data());
   std::fflush(err_);
@@ -71,9 +71,11 @@ void ConsoleReporter::onFileWarning(std::u16string_view path, std::string_view p
 }
 
 void ConsoleReporter::onVariantFailed(std::u16string_view variantPath,
-                                      tintery_ns::VariantFailure failure) {
+                                      tintery_ns::VariantFailure failure, int error) {
   failure_ = true;
-  message(variantPath, tintery_ns::describe(failure));
+  std::string text(tintery_ns::describe(failure));
+  if (error != 0) text += ": " + tintery_ns::systemReason(error);
+  message(variantPath, text);
 }
 
 void ConsoleReporter::onFileDone(std::u16string_view path, std::u16string_view folder,
