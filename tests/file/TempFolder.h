@@ -33,9 +33,9 @@ class TempFolder {
   TempFolder& operator=(const TempFolder&) = delete;
 
   const std::string& path() const { return path_; }
-  // The UTF-8 path of `name` inside the folder.
+  // The path of `name` inside the folder (bytes, as the system takes them).
   std::string at(std::string_view name) const { return path_ + "/" + std::string(name); }
-  std::u16string at16(std::string_view name) const { return s::str::utf8ToUtf16(at(name)); }
+  std::u16string at16(std::string_view name) const { return s::str::nativeToUtf16(at(name)); }
 
  private:
   static int removeEntry(const char* path, const struct stat*, int, struct FTW*) {

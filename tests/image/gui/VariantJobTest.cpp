@@ -23,12 +23,14 @@
 #include "s/image/win/BufferedImageSet.h"
 #include "s/str/Utf.h"
 #include "tests/file/TempFolder.h"
+#include "tests/image/gui/JobFixture.h"
 #include "tests/support/BmpFixture.h"
 #include "tests/support/PlainHsv.h"
 
 namespace {
 
 using tintery_test::listFolder;
+using tintery_test::RecordingListener;
 
 using s::file::win::FileOutputStream;
 using s::file::win::PathWin;
@@ -56,64 +58,6 @@ bool exists(const std::string& path) {
   struct stat info;
   return ::lstat(path.c_str(), &info) == 0;
 }
-
-// Writes every call of the job as one line, with the test's folder shown as
-// "~", so that whole runs compare as lists.
-class RecordingListener : public IVariantJobListener {
- public:
-  explicit RecordingListener(std::string folder) : folder_(std::move(folder)) {}
-
-  void onStatus(std::u16string_view name, std::int32_t first, std::int32_t second,
-                std::u16string_view text) override {
-    std::string line = u8(name) + " " + std::to_string(first) + " " + std::to_string(second);
-    if (!text.empty()) line += " " + u8(text);
-    add(line);
-    ++statusCount;
-    if (onUpdate && name == u"ProcessStatusUpdate") onUpdate(statusCount);
-  }
-  void onFileSkipped(std::u16string_view path, SkipReason reason,
-                     std::string_view detail) override {
-    std::string line = "skipped " + u8(path) + ": " + std::string(describe(reason));
-    if (!detail.empty()) line += ": " + std::string(detail);
-    add(line);
-  }
-  void onFileWarning(std::u16string_view path, std::string_view problem) override {
-    add("warning " + u8(path) + ": " + std::string(problem));
-  }
-  void onFolderCreated(std::u16string_view folder) override {
-    add("folder " + u8(folder));
-  }
-  void onVariantFailed(std::u16string_view path, VariantFailure failure, int error) override {
-    std::string line = "failed " + u8(path) + ": " + std::string(describe(failure));
-    if (error != 0) line += ": " + systemReason(error);
-    add(line);
-  }
-  void onVariantPlanned(std::u16string_view path) override { add("planned " + u8(path)); }
-  void onFileDone(std::u16string_view path, std::u16string_view folder, std::int32_t written,
-                  std::int32_t failed) override {
-    add("done " + u8(path) + " in " + u8(folder) + " " + std::to_string(written) + "/" +
-        std::to_string(failed));
-  }
-
-  std::vector<std::string> log;
-  int statusCount = 0;
-  std::function<void(int)> onUpdate;
-
- private:
-  void add(const std::string& line) {
-    std::string shown;
-    std::size_t from = 0;
-    for (std::size_t at = line.find(folder_); at != std::string::npos;
-         at = line.find(folder_, from)) {
-      shown.append(line, from, at - from).push_back('~');
-      from = at + folder_.size();
-    }
-    shown.append(line, from);
-    log.push_back(std::move(shown));
-  }
-
-  std::string folder_;
-};
 
 // The pixels of the first picture of an image file, as the program decodes
 // it: 4 bytes per pixel (blue, green, red, alpha), top row first.
@@ -152,13 +96,7 @@ class VariantJobOnFiles : public ::testing::Test {
 
   // A setting of `count` variants; the limited range when percent > 0.
   static Owned<HSVSetting> settingOf(std::int32_t mode, std::int32_t count, std::int32_t percent) {
-    auto setting = obtainOwned<HSVSetting>();
-    setting->mode = mode;
-    setting->numOfSamples = count;
-    setting->inMaximumRange = percent <= 0;
-    setting->percent = percent;
-    computeShifts(*setting);
-    return setting;
+    return tintery_test::jobSetting(mode, count, percent);
   }
 
   std::vector<std::u16string> queueOf(const std::vector<std::string>& names) {

@@ -91,8 +91,8 @@ void encodeAndWrite(IEncodedImage& codec, BufferedImageSet& pictures, io::IOutpu
   if (std::u16string_view(codec.getExtension()) == u".jpg" && pictures.getCount() == 1 &&
       !pictures.get(0)->hasAlpha()) {
     encoded = true;
-    written = static_cast<const jpg::win::Jpeg&>(codec).writeLike(pictures.get(0), stream,
-                                                                   jpegQuality);
+    written =
+        static_cast<const jpg::win::Jpeg&>(codec).writeLike(pictures.get(0), stream, jpegQuality);
     return;
   }
   thread::Owned<IEncodedImage> variant = thread::own(codec.encodeSetLike(&pictures));
@@ -149,8 +149,8 @@ bool isDiskFull(int error) {
 std::string systemReason(int error) {
   if (error == 0) return {};
   std::string text = std::strerror(error);
-  if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z' && (text.size() < 2 || text[1] < 'A' ||
-                                                             text[1] > 'Z')) {
+  if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z' &&
+      (text.size() < 2 || text[1] < 'A' || text[1] > 'Z')) {
     text[0] = static_cast<char>(text[0] - 'A' + 'a');
   }
   return text;
@@ -364,14 +364,12 @@ void VariantJob::processFile(LoadedFile& file, std::int32_t index, std::int32_t 
   }
   if (!file.warning.empty()) listener_.onFileWarning(entry, file.warning);
 
-  const std::string wanted =
-      str::utf16ToNative(std::u16string(source.getFileName()) + std::u16string(folderSuffix(setting_.mode)));
-  const std::string parent = outputFolder_.empty()
-                                 ? file::win::folderOf(source.getNativePath())
-                                 : str::utf16ToNative(outputFolder_);
+  const std::string wanted = str::utf16ToNative(std::u16string(source.getFileName()) +
+                                                std::u16string(folderSuffix(setting_.mode)));
+  const std::string parent = outputFolder_.empty() ? file::win::folderOf(source.getNativePath())
+                                                   : str::utf16ToNative(outputFolder_);
   if (dryRun_) {
-    const std::u16string folder =
-        str::nativeToUtf16(VariantFolder::firstFreePath(parent, wanted));
+    const std::u16string folder = str::nativeToUtf16(VariantFolder::firstFreePath(parent, wanted));
     listener_.onFolderCreated(folder);
     for (std::int32_t j = 0; j < count && !isCancelled(); ++j) {
       sendUpdate(fileCount, index, j, source.getFileName());
@@ -438,9 +436,14 @@ void VariantJob::processFile(LoadedFile& file, std::int32_t index, std::int32_t 
   for (std::int32_t j = 0; j < count && !isCancelled() && !diskFull.load(); ++j) {
     sendUpdate(fileCount, index, j, source.getFileName());
     workers_->run([&, j](std::int32_t worker) {
-      VariantOutcome outcome =
-          writeVariant(codec, set, file.transparent, source, folder, j,
-                       shifted[static_cast<std::size_t>(worker)]);
+      // A variant handed over while another found the disk full is not
+      // tried.
+      VariantOutcome outcome;
+      outcome.cancelled = true;
+      if (!diskFull.load()) {
+        outcome = writeVariant(codec, set, file.transparent, source, folder, j,
+                               shifted[static_cast<std::size_t>(worker)]);
+      }
       if (isDiskFull(outcome.error)) diskFull.store(true);
       std::lock_guard<std::mutex> lock(finishedLock);
       outcomes[static_cast<std::size_t>(j)] = std::move(outcome);
