@@ -203,7 +203,9 @@ const Row kRows[] = {
     {"bmp/bad/pal8badindex.bmp", kFormatBmp, kDetected, decodes(127, 64)},
     // 3,000,000 x 2,000,000: refused before anything is allocated.
     {"bmp/bad/reallybig.bmp", kFormatBmp, kDetected, kRefused},
-    {"bmp/bad/rletopdown.bmp", kFormatBmp, kDetected, kRefused},
+    // Run-length data stored top row first: decoded, rows from the top.
+    {"bmp/bad/rletopdown.bmp", kFormatBmp, kDetected, decodes(127, 64),
+     {"bmp/reference/pal8.png", 1}},
     // Cut after 273 bytes: decoded, the missing rows zero, the cut reported.
     {"bmp/bad/shortfile.bmp", kFormatBmp, kDetected, decodesDamaged(127, 64)},
     // The suite's renderings themselves.

@@ -58,6 +58,38 @@ int largestDifference(BufferedImage& a, BufferedImage& b) {
   return largest;
 }
 
+// A BMP file with a 40-byte info header: width x height (negative: top row
+// first) at `bits` with `compression`, `colours` grey table entries (entry i
+// is level 0x40 * i), then `pixels` as the pixel data.
+std::vector<std::uint8_t> bmpFile(std::int32_t width, std::int32_t height, int bits,
+                                  int compression, int colours,
+                                  const std::vector<std::uint8_t>& pixels) {
+  const std::uint32_t offset = 14 + 40 + 4 * static_cast<std::uint32_t>(colours);
+  std::vector<std::uint8_t> file(offset);
+  file[0] = 'B';
+  file[1] = 'M';
+  s::io::storeLe32(&file[2], offset + static_cast<std::uint32_t>(pixels.size()));  // file size
+  s::io::storeLe32(&file[10], offset);  // where the pixels start
+  s::io::storeLe32(&file[14], 40);      // info header size
+  s::io::storeLe32(&file[18], static_cast<std::uint32_t>(width));
+  s::io::storeLe32(&file[22], static_cast<std::uint32_t>(height));
+  s::io::storeLe16(&file[26], 1);  // planes
+  s::io::storeLe16(&file[28], static_cast<std::uint16_t>(bits));
+  s::io::storeLe32(&file[30], static_cast<std::uint32_t>(compression));
+  s::io::storeLe32(&file[46], static_cast<std::uint32_t>(colours));  // colours used
+  for (int i = 0; i < colours; ++i)
+    std::memset(&file[54 + 4 * i], 0x40 * i, 3);
+  file.insert(file.end(), pixels.begin(), pixels.end());
+  return file;
+}
+
+s::thread::Owned<Bitmap> fromBytes(const std::vector<std::uint8_t>& file) {
+  MemoryInputStream stream(file);
+  auto bitmap = own(Bitmap::obtain());
+  bitmap->read(stream);
+  return bitmap;
+}
+
 std::vector<std::uint8_t> written(Bitmap& bitmap) {
   MemoryOutputStream out;
   EXPECT_TRUE(bitmap.write(out));
@@ -75,8 +107,8 @@ struct Family {
 TEST(BitmapRead, FamiliesOfTheSuiteDecodeAlike) {
   const Family families[] = {
       {"good/pal8.bmp",
-       {"good/pal8-0.bmp", "good/pal8rle.bmp", "good/pal8topdown.bmp", "good/pal8v4.bmp",
-        "good/pal8v5.bmp", "good/pal8os2.bmp", "questionable/pal8offs.bmp",
+       {"good/pal8-0.bmp", "good/pal8rle.bmp", "good/pal8topdown.bmp", "bad/rletopdown.bmp",
+        "good/pal8v4.bmp", "good/pal8v5.bmp", "good/pal8os2.bmp", "questionable/pal8offs.bmp",
         "questionable/pal8os2v2.bmp", "questionable/pal8os2v2-16.bmp",
         "questionable/pal8os2sp.bmp"},
        1},
@@ -142,6 +174,34 @@ TEST(BitmapRead, SizesDepthsAndColours) {
   EXPECT_EQ(badIndex->getWidth(), 127);
 }
 
+// Run-length data with a negative height stores the top row first; "end of
+// line" and a delta move down the picture.
+TEST(BitmapRead, TopDownRunLengthRowsRunFromTheTop) {
+  const struct {
+    const char* name;
+    int bits, compression;
+    std::vector<std::uint8_t> data;
+  } cases[] = {
+      // 4 pixels of index 1, end of line; a delta of 0 across and 1 row on;
+      // 4 pixels of index 2, end of picture.
+      {"8-bit runs", 8, 1, {4, 1, 0, 0, 0, 2, 0, 1, 4, 2, 0, 1}},
+      {"4-bit runs", 4, 2, {4, 0x11, 0, 0, 0, 2, 0, 1, 4, 0x22, 0, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto bitmap = fromBytes(bmpFile(4, -3, c.bits, c.compression, 3, c.data));
+    EXPECT_EQ(bitmap->getProblem(), "");
+    auto picture = own(bitmap->decodeImage(0, nullptr));
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(picture->getHeight(), 3);
+    for (int x = 0; x < 4; ++x) {
+      EXPECT_EQ(at(*picture, x, 0), (Pixel{0x40, 0x40, 0x40, 255}));
+      EXPECT_EQ(at(*picture, x, 1), (Pixel{0, 0, 0, 255}));  // skipped: entry 0
+      EXPECT_EQ(at(*picture, x, 2), (Pixel{0x80, 0x80, 0x80, 255}));
+    }
+  }
+}
+
 TEST(BitmapRead, AlphaFromTheFourthByte) {
   // rgba32: alpha mask in a v5 header; the picture has see-through parts.
   auto rgba = decoded("questionable/rgba32.bmp");
@@ -174,11 +234,15 @@ TEST(BitmapRead, AlphaFromTheFourthByte) {
 }
 
 TEST(BitmapRead, DamagedFilesAreRefusedOrDecodedAsFarAsTheyGo) {
-  const char* refused[] = {"bad/badbitcount.bmp",       "bad/badheadersize.bmp",
-                           "bad/badpalettesize.bmp",    "bad/badplanes.bmp",
-                           "bad/badwidth.bmp",          "bad/reallybig.bmp",
-                           "bad/rletopdown.bmp",        "questionable/rgb24jpeg.bmp",
-                           "questionable/rgb24png.bmp", "questionable/pal8oversizepal.bmp"};
+  const char* refused[] = {"bad/badbitcount.bmp",
+                           "bad/badheadersize.bmp",
+                           "bad/badpalettesize.bmp",
+                           "bad/badplanes.bmp",
+                           "bad/badwidth.bmp",
+                           "bad/reallybig.bmp",
+                           "questionable/rgb24jpeg.bmp",
+                           "questionable/rgb24png.bmp",
+                           "questionable/pal8oversizepal.bmp"};
   for (const char* file : refused) {
     auto bitmap = load(file);
     EXPECT_FALSE(bitmap->getProblem().empty()) << file;

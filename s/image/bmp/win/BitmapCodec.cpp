@@ -165,9 +165,6 @@ bool BitmapReader::readHeader() {
   if (!isAcceptableSize(width_, height_ < 0 ? -height_ : height_)) {
     return fail(kTooLargeProblem);
   }
-  if (height_ < 0 && (compression_ == kCompressionRle4 || compression_ == kCompressionRle8)) {
-    return fail("damaged header (top-down run-length data)");
-  }
   return true;
 }
 
@@ -266,11 +263,14 @@ void BitmapReader::decodeRunLengths(const std::uint8_t* data, std::size_t size) 
   const std::int64_t width = width_;
   const std::int64_t height = bitmap_.info_.biHeight;
   const std::int64_t stride = bitmap_.stride_;
+  // Rows are kept bottom-up; a negative height in the file stores them top
+  // row first, and "end of line" and the delta's second byte then move down.
+  const bool topDown = height_ < 0;
   std::int64_t x = 0;
-  std::int64_t y = 0;  // rows count from the bottom, as stored
+  std::int64_t y = 0;  // rows in the order the file stores them
   const auto put = [&](std::uint32_t value) {
     if (x < width && y < height) {
-      std::uint8_t* row = bitmap_.bits_ + y * stride;
+      std::uint8_t* row = bitmap_.bits_ + (topDown ? height - 1 - y : y) * stride;
       if (nibbles) {
         std::uint8_t& byte = row[x / 2];
         byte = (x % 2 == 0) ? static_cast<std::uint8_t>((byte & 0x0F) | value << 4)
@@ -304,7 +304,7 @@ void BitmapReader::decodeRunLengths(const std::uint8_t* data, std::size_t size) 
         break;
       case 1:  // end of bitmap
         return;
-      case 2:  // move right and up
+      case 2:  // move right, and on by rows in the order they are stored
         if (i + 2 > size) {
           bitmap_.noteProblem("truncated run-length data");
           return;
