@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "s/image/ImageLimits.h"
 #include "s/image/bmp/EncodeSetting.h"
 #include "s/image/filters/colors/Hsv.h"
 #include "s/image/win/BufferedImage.h"
@@ -65,7 +67,7 @@ std::vector<std::uint8_t> bmpFile(std::int32_t width, std::int32_t height, int b
                                   int compression, int colours,
                                   const std::vector<std::uint8_t>& pixels) {
   const std::uint32_t offset = 14 + 40 + 4 * static_cast<std::uint32_t>(colours);
-  std::vector<std::uint8_t> file(offset);
+  std::vector<std::uint8_t> file(offset + pixels.size());
   file[0] = 'B';
   file[1] = 'M';
   s::io::storeLe32(&file[2], offset + static_cast<std::uint32_t>(pixels.size()));  // file size
@@ -79,7 +81,7 @@ std::vector<std::uint8_t> bmpFile(std::int32_t width, std::int32_t height, int b
   s::io::storeLe32(&file[46], static_cast<std::uint32_t>(colours));  // colours used
   for (int i = 0; i < colours; ++i)
     std::memset(&file[54 + 4 * i], 0x40 * i, 3);
-  file.insert(file.end(), pixels.begin(), pixels.end());
+  std::copy(pixels.begin(), pixels.end(), file.begin() + offset);
   return file;
 }
 
@@ -272,6 +274,52 @@ TEST(BitmapRead, DamagedFilesAreRefusedOrDecodedAsFarAsTheyGo) {
     auto bitmap = own(Bitmap::obtain());
     bitmap->read(stream);
     own(bitmap->decode(0));
+  }
+}
+
+// A large picture whose data cover less than 1/8 of it is refused, from a
+// stream that can tell its length (before the picture is allocated) and
+// from one that cannot; a run-length file that says where it ends, or skips
+// rows on purpose, is not short of data.
+TEST(BitmapRead, DataForOnlyASliverOfALargePictureIsRefused) {
+  // Rows of 1000 indices; a run-length row of four runs of 250, end of line.
+  const auto rows = [](int count) { return std::vector<std::uint8_t>(1000 * count, 1); };
+  const auto runRows = [](int count) {
+    std::vector<std::uint8_t> data;
+    for (int i = 0; i < count; ++i)
+      data.insert(data.end(), {250, 1, 250, 1, 250, 1, 250, 1, 0, 0});
+    return data;
+  };
+  const auto with = [](std::vector<std::uint8_t> data, std::vector<std::uint8_t> more) {
+    data.insert(data.end(), more.begin(), more.end());
+    return data;
+  };
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> file;
+    bool refused;
+  } cases[] = {
+      // 118 bytes: the headers and 64 bytes of a 13000 x 13000 24-bit picture.
+      {"13000 x 13000 in 118 bytes", bmpFile(13000, 13000, 24, 0, 0, rows(1)), true},
+      {"1000 x 1000, 124 rows", bmpFile(1000, 1000, 8, 0, 2, rows(124)), true},
+      {"1000 x 1000, 125 rows", bmpFile(1000, 1000, 8, 0, 2, rows(125)), false},
+      {"top down, 124 rows", bmpFile(1000, -1000, 8, 0, 2, rows(124)), true},
+      {"runs for 10 rows, cut", bmpFile(1000, 1000, 8, 1, 2, runRows(10)), true},
+      {"runs for 10 rows, end of picture", bmpFile(1000, 1000, 8, 1, 2, with(runRows(10), {0, 1})),
+       false},
+      // A delta 200 rows on, then the data stop.
+      {"runs skipping 200 rows, cut", bmpFile(1000, 1000, 8, 1, 2, {0, 2, 0, 200, 4, 1}), false},
+      {"100 x 100, 1 row", bmpFile(100, 100, 8, 0, 2, std::vector<std::uint8_t>(100, 1)), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool seekable : {true, false}) {
+      MemoryInputStream stream(c.file, seekable);
+      auto bitmap = own(Bitmap::obtain());
+      EXPECT_EQ(bitmap->read(stream), !c.refused) << seekable;
+      EXPECT_EQ(bitmap->getProblem() == s::image::kSliverProblem, c.refused) << seekable;
+      EXPECT_EQ(bitmap->getWidth() == 0, c.refused) << seekable;
+    }
   }
 }
 
