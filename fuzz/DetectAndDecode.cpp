@@ -3,6 +3,8 @@
 // codec, its read, the decoded set, and for animations the coalesced
 // frames.
 
+#include <algorithm>
+
 #include "fuzz/CodecSupport.h"
 #include "fuzz/FuzzTargets.h"
 #include "s/image/FormatDetection.h"
@@ -12,16 +14,15 @@ namespace tintery::fuzz {
 
 namespace {
 
-// What detectFormat reads of a file; files no longer than this are never
-// recognised.
+// What detectFormat reads of a file at most; a shorter file is read whole.
 constexpr std::size_t kHeaderSize = 100;
 
 }  // namespace
 
 int detectAndDecode(const std::uint8_t* data, std::size_t size) {
-  if (size <= kHeaderSize) return 0;
+  if (size == 0) return 0;
   const char16_t* format =
-      s::image::matchSignature(data, kHeaderSize, static_cast<std::int64_t>(size));
+      s::image::matchSignature(data, std::min(size, kHeaderSize), static_cast<std::int64_t>(size));
   if (format == nullptr) return 0;
   bool readOk = false;
   auto codec = readCodec(format, data, size, readOk);

@@ -1,9 +1,8 @@
 // ICO decode, encode, decode. The writer makes one entry per decoded
-// picture, a square whose edge is the picture's width, at the picture's
-// depth (entries above 255 pixels are stored as PNG and read back at 32
-// bits). Reading puts the entry nearest 32 x 32 first, so the entries are
-// compared as a collection of shapes; pixels are compared where the order
-// and shapes agree and no scaling happened:
+// picture, of the picture's width, height and depth (entries above 255
+// pixels either way are stored as PNG and read back at 32 bits). Reading
+// puts the entry nearest 32 x 32 first, so the entries are compared as a
+// collection of shapes; pixels are compared where the order agrees:
 // - 32, 24 and 16 bits keep every pixel (16-bit colours are already
 //   expanded from 5 bits, which the writer's shift undoes exactly);
 // - 1, 4 and 8 bits keep alpha, and the colours of visible pixels when the
@@ -61,18 +60,16 @@ int roundTripIco(const std::uint8_t* data, std::size_t size) {
 
   std::vector<Shape> expected;
   std::vector<Shape> actual;
-  bool square = true;
   for (std::int32_t i = 0; i < first.getCount(); ++i) {
     const auto [width, height, depth] = shapeOf(first, i);
-    square = square && width == height;
-    expected.push_back({width, width, width > 255 ? 32 : depth});
+    expected.push_back({width, height, width > 255 || height > 255 ? 32 : depth});
     actual.push_back(shapeOf(second, i));
   }
   const bool sameOrder = expected == actual;
   std::sort(expected.begin(), expected.end());
   std::sort(actual.begin(), actual.end());
   require(expected == actual);
-  if (!square || !sameOrder) return 0;
+  if (!sameOrder) return 0;
   for (std::int32_t i = 0; i < first.getCount(); ++i)
     comparePixels(*first.get(i), *second.get(i), first.getBitsPerPixel(i));
   return 0;

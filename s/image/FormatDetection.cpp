@@ -1,5 +1,6 @@
 #include "s/image/FormatDetection.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -18,6 +19,7 @@ namespace s::image {
 
 namespace {
 
+// The most bytes detection looks at; shorter files offer all they hold.
 constexpr std::size_t kHeaderSize = 100;
 
 // Byte 3 of a JPEG file: the codes of the markers that may follow the
@@ -28,22 +30,25 @@ constexpr std::uint8_t kJpegMarkers[] = {
     0xDA, 0xDB, 0xDC, 0xDD, 0xDE, 0xDF, 0xE0, 0xE1, 0xE2, 0xE3, 0xE4, 0xE5, 0xE6,
     0xE7, 0xE8, 0xE9, 0xEA, 0xEB, 0xEC, 0xED, 0xEE, 0xEF, 0xF0, 0xFD, 0xFE, 0x01};
 
-bool isJpeg(const std::uint8_t* h) {
+bool isJpeg(const std::uint8_t* h, std::size_t size) {
+  if (size < 4) return false;
   if (h[0] != 0xFF || h[1] != 0xD8 || h[2] != 0xFF) return false;
   return std::memchr(kJpegMarkers, h[3], sizeof kJpegMarkers) != nullptr;
 }
 
-bool startsWith(const std::uint8_t* h, const char* text, std::size_t length) {
-  return std::memcmp(h, text, length) == 0;
+bool startsWith(const std::uint8_t* h, std::size_t size, const char* text, std::size_t length) {
+  return size >= length && std::memcmp(h, text, length) == 0;
 }
 
 // An icon directory: reserved 0, type 1, a non-zero count, and entries
-// (those wholly inside the first 100 bytes) whose data lies inside the file.
-bool isIcon(const std::uint8_t* h, std::int64_t fileSize) {
+// (those wholly inside the bytes looked at) whose data lies inside the file.
+bool isIcon(const std::uint8_t* h, std::size_t size, std::int64_t fileSize) {
+  if (size < 6) return false;
   if (h[0] != 0 || h[1] != 0 || h[2] != 1 || h[3] != 0) return false;
   const std::int64_t count = io::ByteReader::loadLe16(h + 4);
   if (count == 0 || fileSize <= count * 16 + 6) return false;
-  for (std::int64_t i = 0, entry = 6; i < count && entry < 84; ++i, entry += 16) {
+  const auto examined = static_cast<std::int64_t>(size);
+  for (std::int64_t i = 0, entry = 6; i < count && entry + 16 <= examined; ++i, entry += 16) {
     const std::uint8_t* e = h + entry;
     if (e[3] != 0) return false;
     if (io::ByteReader::loadLe16(e + 6) > 32) return false;
@@ -58,17 +63,20 @@ bool isIcon(const std::uint8_t* h, std::int64_t fileSize) {
 }  // namespace
 
 const char16_t* matchSignature(const std::uint8_t* h, std::size_t size, std::int64_t fileSize) {
-  if (size < kHeaderSize) return nullptr;
-  if (isJpeg(h)) return kFormatJpg;
-  if (startsWith(h, "GIF87a", 6) || startsWith(h, "GIF89a", 6)) return kFormatGif;
-  if (startsWith(h, "\x89PNG\r\n\x1A\n", 8)) return kFormatPng;
-  if (startsWith(h, "BM", 2) && h[6] == 0 && h[7] == 0 && h[8] == 0 && h[9] == 0) {
+  // Each test needs only the bytes of its own signature; a file shorter than
+  // the bytes looked at is judged on what it holds.
+  size = std::min(size, kHeaderSize);
+  if (isJpeg(h, size)) return kFormatJpg;
+  if (startsWith(h, size, "GIF87a", 6) || startsWith(h, size, "GIF89a", 6)) return kFormatGif;
+  if (startsWith(h, size, "\x89PNG\r\n\x1A\n", 8)) return kFormatPng;
+  if (startsWith(h, size, "BM", 2) && size >= 10 && h[6] == 0 && h[7] == 0 && h[8] == 0 &&
+      h[9] == 0) {
     return kFormatBmp;
   }
   // Big-endian TIFF files start "MM", 00, 2A; "MM*" is accepted as well.
-  if (startsWith(h, "MM*", 3) || startsWith(h, "MM\0*", 4)) return kFormatTiff;
-  if (startsWith(h, "II*", 3)) return kFormatTiff;
-  if (isIcon(h, fileSize)) return kFormatIco;
+  if (startsWith(h, size, "MM*", 3) || startsWith(h, size, "MM\0*", 4)) return kFormatTiff;
+  if (startsWith(h, size, "II*", 3)) return kFormatTiff;
+  if (isIcon(h, size, fileSize)) return kFormatIco;
   return nullptr;
 }
 
@@ -77,12 +85,13 @@ bool detectFormat(std::u16string_view pathText, const char16_t*& formatName) {
   auto path = thread::own(file::win::PathWin::obtain(pathText));
   if (path == nullptr || !path->exists() || path->isFolder()) return false;
   const std::int64_t size = path->getFileSize();
-  if (size <= static_cast<std::int64_t>(kHeaderSize)) return false;
+  if (size <= 0) return false;
   auto stream = thread::own(path->openInputStream());
   if (stream == nullptr || !stream->isOpen()) return false;
   std::array<std::uint8_t, kHeaderSize> header{};
-  if (stream->readFully(header.data(), header.size()) != header.size()) return false;
-  formatName = matchSignature(header.data(), header.size(), size);
+  const std::size_t wanted = static_cast<std::size_t>(std::min<std::int64_t>(size, kHeaderSize));
+  if (stream->readFully(header.data(), wanted) != wanted) return false;
+  formatName = matchSignature(header.data(), wanted, size);
   return formatName != nullptr;
 }
 

@@ -19,11 +19,12 @@ inline constexpr char16_t kFormatPng[] = u"png";
 inline constexpr char16_t kFormatIco[] = u"ico";
 inline constexpr char16_t kFormatTiff[] = u"tiff";
 
-// Recognises a file by its first 100 bytes (files of 100 bytes or less are
-// never recognised). On success formatName points at one of the names above.
+// Recognises a file by its first 100 bytes (all of a shorter file). On
+// success formatName points at one of the names above.
 bool detectFormat(std::u16string_view path, const char16_t*& formatName);
 
-// The signature test on a file's first bytes and its size; exposed for tests.
+// The signature test on a file's first bytes (up to 100 are looked at; fewer
+// when the file is shorter) and its size; exposed for tests.
 const char16_t* matchSignature(const std::uint8_t* header, std::size_t headerSize,
                                std::int64_t fileSize);
 

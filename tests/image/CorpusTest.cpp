@@ -203,7 +203,9 @@ const Row kRows[] = {
     {"bmp/bad/pal8badindex.bmp", kFormatBmp, kDetected, decodes(127, 64)},
     // 3,000,000 x 2,000,000: refused before anything is allocated.
     {"bmp/bad/reallybig.bmp", kFormatBmp, kDetected, kRefused},
-    {"bmp/bad/rletopdown.bmp", kFormatBmp, kDetected, kRefused},
+    // Run-length data stored top row first: decoded, rows from the top.
+    {"bmp/bad/rletopdown.bmp", kFormatBmp, kDetected, decodes(127, 64),
+     {"bmp/reference/pal8.png", 1}},
     // Cut after 273 bytes: decoded, the missing rows zero, the cut reported.
     {"bmp/bad/shortfile.bmp", kFormatBmp, kDetected, decodesDamaged(127, 64)},
     // The suite's renderings themselves.
@@ -221,10 +223,10 @@ const Row kRows[] = {
 
     // GIF. Every frame becomes a picture of the logical screen's size, drawn
     // as a browser shows the animation at that frame.
-    {"gif/background_outside_palette.gif", kFormatGif, kUndetected, decodes(1, 1, 2)},
+    {"gif/background_outside_palette.gif", kFormatGif, kDetected, decodes(1, 1, 2)},
     {"gif/comment_after_last_frame.gif", kFormatGif, kDetected, decodes(1, 1, 2)},
     // A 65535 x 1321 frame with code size 143 in a 44-byte file: refused.
-    {"gif/decompression_bomb.gif", kFormatGif, kUndetected, kRefused},
+    {"gif/decompression_bomb.gif", kFormatGif, kDetected, kRefused},
     // A frame at (65535, 65535): clipped to the screen.
     {"gif/decompression_bomb_extents.gif", kFormatGif, kDetected, decodes(100, 100, 2)},
     {"gif/different_transparency.gif", kFormatGif, kDetected, decodes(100, 100, 2)},
@@ -244,14 +246,14 @@ const Row kRows[] = {
     {"gif/issue_2811.gif", kFormatGif, kDetected, decodes(100, 100)},
     {"gif/missing_background.gif", kFormatGif, kDetected, decodes(32, 32, 4)},
     // No colour table anywhere: a grey ramp.
-    {"gif/no_palette.gif", kFormatGif, kUndetected, decodes(1, 1, 2)},
+    {"gif/no_palette.gif", kFormatGif, kDetected, decodes(1, 1, 2)},
     {"gif/no_palette_after_rgb.gif", kFormatGif, kDetected, decodes(1, 1, 3)},
     {"gif/test.colors.gif", kFormatGif, kDetected, decodes(807, 606)},
     // A frame reaching past the screen: clipped.
     {"gif/test_extents.gif", kFormatGif, kDetected, decodes(100, 100, 2)},
     // 25 stray bytes between the frames: passed over, both frames kept.
     {"gif/test_extents_transparency.gif", kFormatGif, kDetected, decodes(100, 100, 2)},
-    {"gif/zero_width.gif", kFormatGif, kUndetected, kRefused},
+    {"gif/zero_width.gif", kFormatGif, kDetected, kRefused},
 
     // ICO. The size is the largest entry's.
     {"ico/black_and_white.ico", kFormatIco, kDetected, decodes(16, 16)},
@@ -291,8 +293,9 @@ const Row kRows[] = {
 
     // PNG files met in practice.
     {"png/wild/1_trns.png", kFormatPng, kDetected, decodes(64, 64)},
-    // Mangled by a text conversion after the signature.
-    {"png/wild/broken.png", kFormatPng, kUndetected, kRefused},
+    // Mangled by a text conversion after the signature: recognised by the
+    // intact signature, refused by the reader.
+    {"png/wild/broken.png", kFormatPng, kDetected, kRefused},
     // Damaged image data (bad filter bytes): refused.
     {"png/wild/broken_data_stream.png", kFormatPng, kDetected, kRefused},
     {"png/wild/bw_gradient.png", kFormatPng, kDetected, decodes(256, 10)},
@@ -310,7 +313,7 @@ const Row kRows[] = {
     {"png/wild/pngtest_bad.png.bin", kFormatPng, kUndetected, kRefused},
     // An animated PNG: its default picture.
     {"png/wild/single_frame_default.png", kFormatPng, kDetected, decodes(128, 64)},
-    {"png/wild/tRNS_null_1x1.png", kFormatPng, kUndetected, decodes(1, 1)},
+    {"png/wild/tRNS_null_1x1.png", kFormatPng, kDetected, decodes(1, 1)},
     // Every row present, the file cut inside the final chunk: the picture is
     // kept and the damage reported; the same pixels as hopper.png (PngTest).
     {"png/wild/truncated_end_chunk.png", kFormatPng, kDetected, decodesDamaged(128, 128)},
@@ -507,8 +510,8 @@ const Row kRows[] = {
      {"png/pngsuite/z00n2c08.png"}},
     {"png/pngsuite/z09n2c08.png", kFormatPng, kDetected, decodes(32, 32),
      {"png/pngsuite/z00n2c08.png"}},
-    // Deliberately corrupt files: refused. A damaged signature or a file of
-    // 100 bytes or less is not recognised by detection.
+    // Deliberately corrupt files: refused. A damaged signature is not
+    // recognised by detection.
     {"png/pngsuite/xc1n0g08.png", kFormatPng, kDetected, kRefused},  // colour type 1
     {"png/pngsuite/xc9n2c08.png", kFormatPng, kDetected, kRefused},  // colour type 9
     {"png/pngsuite/xcrn0g04.png", kFormatPng, kUndetected, kRefused},  // carriage returns added
@@ -516,7 +519,7 @@ const Row kRows[] = {
     {"png/pngsuite/xd0n2c08.png", kFormatPng, kDetected, kRefused},  // bit depth 0
     {"png/pngsuite/xd3n2c08.png", kFormatPng, kDetected, kRefused},  // bit depth 3
     {"png/pngsuite/xd9n2c08.png", kFormatPng, kDetected, kRefused},  // bit depth 99
-    {"png/pngsuite/xdtn0g01.png", kFormatPng, kUndetected, kRefused},  // no image data (61 bytes)
+    {"png/pngsuite/xdtn0g01.png", kFormatPng, kDetected, kRefused},  // no image data (61 bytes)
     {"png/pngsuite/xhdn0g08.png", kFormatPng, kDetected, kRefused},  // header checksum wrong
     {"png/pngsuite/xlfn0g04.png", kFormatPng, kUndetected, kRefused},  // line feeds added
     {"png/pngsuite/xs1n0g01.png", kFormatPng, kUndetected, kRefused},  // byte 1: top bit cleared

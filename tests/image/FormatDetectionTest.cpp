@@ -10,6 +10,7 @@
 
 #include "s/file/win/PathWin.h"
 #include "s/image/IEncodedImage.h"
+#include "s/image/win/BufferedImageSet.h"
 #include "s/io/ByteReader.h"
 #include "s/str/Utf.h"
 
@@ -49,10 +50,15 @@ TEST(FormatDetection, SignatureTable) {
       {"tiff motorola, short form", {'M', 'M', '*'}, s::image::kFormatTiff},
       {"nothing", {'h', 'e', 'l', 'l', 'o'}, nullptr},
   };
-  for (const Case& c : cases)
+  for (const Case& c : cases) {
     EXPECT_EQ(match(padded(c.start)), c.expected) << c.name;
-  // Fewer than 100 bytes are never enough.
-  EXPECT_EQ(matchSignature(padded({'G', 'I', 'F', '8', '9', 'a'}).data(), 99, 1000), nullptr);
+    // A file holding only the signature is judged on those bytes alone.
+    EXPECT_EQ(match(c.start, static_cast<std::int64_t>(c.start.size())), c.expected) << c.name;
+  }
+  // A signature cut short is no signature.
+  EXPECT_EQ(match({'G', 'I', 'F', '8', '9'}, 5), nullptr);
+  EXPECT_EQ(match({'B', 'M', 1, 2, 3, 4, 0, 0, 0}, 9), nullptr);
+  EXPECT_EQ(match({}, 0), nullptr);
 }
 
 // An icon directory of `count` entries, each 16 x 16 at `bits`, whose data
@@ -122,15 +128,70 @@ class DetectionFiles : public testing::Test {
   std::string folder_;
 };
 
-TEST_F(DetectionFiles, FilesOfAHundredBytesOrLessAreNeverRecognised) {
+// The smallest valid files of each format, all well under the 100 bytes
+// detection looks at: each is recognised and decodes to its one pixel.
+TEST_F(DetectionFiles, TinyValidFilesAreRecognisedAndDecode) {
+  const Bytes gif = {'G',  'I', 'F',  '8',  '9', 'a',  // signature
+                     1,    0,   1,    0,               // logical screen 1 x 1
+                     0x80, 0,   0,  // global table of 2 entries, background 0, aspect 0
+                     0,    0,   0,    255,  255, 255,           // the table: black, white
+                     0x2C, 0,   0,    0,    0,   1,   0, 1, 0,  // image at (0, 0), 1 x 1
+                     0,                                         // no local table, not interlaced
+                     2,    2,   0x44, 0x01, 0,  // code size 2; clear, index 0, end (3 bits each)
+                     0x3B};                     // trailer
+  const Bytes png = {
+      0x89, 'P',  'N',  'G',  0x0D, 0x0A, 0x1A, 0x0A,  // signature
+      0,    0,    0,    13,   'I',  'H',  'D',  'R',   // header chunk
+      0,    0,    0,    1,    0,    0,    0,    1,    8,    0,    0,    0,
+      0,                                                           // 1 x 1, 8-bit grey
+      0x3A, 0x7E, 0x9B, 0x55,                                      // its CRC
+      0,    0,    0,    10,   'I',  'D',  'A',  'T',               // data chunk
+      0x78, 0xDA, 0x63, 0x60, 0,    0,    0,    0x02, 0,    0x01,  // zlib of filter 0, sample 0
+      0xE5, 0x27, 0xDE, 0xFC,                                      // its CRC
+      0,    0,    0,    0,    'I',  'E',  'N',  'D',  0xAE, 0x42, 0x60, 0x82};  // end chunk and CRC
+  const Bytes bmp = {
+      'B',  'M',  58,   0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  // file header: size 58, rows at 54
+      40,   0,    0,    0, 1, 0, 0, 0, 1, 0, 0,  0,        // info header: 40 bytes, 1 x 1
+      1,    0,    24,   0, 0, 0, 0, 0, 4, 0, 0,  0,  // 1 plane, 24 bits, uncompressed, 4 bytes
+      0,    0,    0,    0, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 0, 0,  // densities, colour counts
+      0x10, 0x20, 0x30, 0};                                      // the pixel and its row padding
+  const Bytes ico = {
+      0,  0, 1,  0,    1,    0,                          // directory: an icon of 1 entry
+      1,  1, 0,  0,    1,    0,    32,   0,              // entry: 1 x 1, 1 plane, 32 bits
+      48, 0, 0,  0,    22,   0,    0,    0,              // 48 bytes at offset 22
+      40, 0, 0,  0,    1,    0,    0,    0, 2, 0, 0, 0,  // bitmap header: 1 x (2 x 1, with the
+                                                         // mask)
+      1,  0, 32, 0,    0,    0,    0,    0, 0, 0, 0, 0,  // 1 plane, 32 bits, uncompressed
+      0,  0, 0,  0,    0,    0,    0,    0, 0, 0, 0, 0, 0,
+      0,  0, 0,  0x10, 0x20, 0x30, 0xFF,  // the pixel, opaque
+      0,  0, 0,  0};                      // the mask row, padded to 4 bytes
+  const struct {
+    const char* name;
+    const Bytes& content;
+    const char16_t* format;
+  } cases[] = {{"tiny.gif", gif, s::image::kFormatGif},
+               {"tiny.png", png, s::image::kFormatPng},
+               {"tiny.bmp", bmp, s::image::kFormatBmp},
+               {"tiny.ico", ico, s::image::kFormatIco}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const char16_t* format = u"unset";
+    const std::u16string path = file(c.name, c.content);
+    EXPECT_TRUE(s::image::detectFormat(path, format));
+    EXPECT_EQ(format, c.format);
+    auto pathObject = s::thread::own(s::file::win::PathWin::obtain(path));
+    auto codec = s::thread::own(s::image::openEncodedImage(*pathObject));
+    ASSERT_NE(codec, nullptr);
+    EXPECT_EQ(codec->getProblem(), "");
+    auto set = s::thread::own(codec->decode(0));
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(set->getCount(), 1);
+    EXPECT_EQ(set->getWidth(), 1);
+    EXPECT_EQ(set->getHeight(), 1);
+  }
   const char16_t* format = u"unset";
-  Bytes gif = {'G', 'I', 'F', '8', '9', 'a'};
-  gif.resize(90);
-  EXPECT_FALSE(s::image::detectFormat(file("small.gif", gif), format));
+  EXPECT_FALSE(s::image::detectFormat(file("empty.gif", {}), format));
   EXPECT_EQ(format, nullptr);
-  gif.resize(101);
-  EXPECT_TRUE(s::image::detectFormat(file("padded.gif", gif), format));
-  EXPECT_EQ(format, s::image::kFormatGif);
   EXPECT_FALSE(s::image::detectFormat(s::str::utf8ToUtf16(folder_), format));
   EXPECT_FALSE(s::image::detectFormat(file("x", {}) + u".missing", format));
 }

@@ -9,18 +9,19 @@ namespace s::image::ico {
 
 using image::win::BufferedImage;
 
-BufferedImage* EncodeSetting::pictureAt(IBufferedImage* image, std::int32_t size,
-                                        thread::Owned<BufferedImage>& owned) {
+BufferedImage* EncodeSetting::pictureAt(IBufferedImage* image, std::int32_t width,
+                                        std::int32_t height, thread::Owned<BufferedImage>& owned) {
   auto* pixels = static_cast<BufferedImage*>(image->hasFilters() ? image->getFiltered() : image);
-  if (pixels == nullptr || size <= 0) return nullptr;
-  BufferedImage* scaled = pixels->getScaled(size, size, keepRatio != 0);
+  if (pixels == nullptr || width <= 0 || height <= 0) return nullptr;
+  BufferedImage* scaled = pixels->getScaled(width, height, keepRatio != 0);
   if (scaled == nullptr) return nullptr;
-  if (scaled->getWidth() == size && scaled->getHeight() == size) return scaled;
-  // Proportions kept: centre the picture on a transparent square.
-  owned = thread::own(BufferedImage::create(size, size));
+  if (scaled->getWidth() == width && scaled->getHeight() == height) return scaled;
+  // Proportions kept: centre the picture on a transparent background.
+  owned = thread::own(BufferedImage::create(width, height));
   if (owned == nullptr) return nullptr;
   owned->setHasAlpha(true);
-  owned->drawImage((size - scaled->getWidth()) / 2, (size - scaled->getHeight()) / 2, scaled, 0, 0);
+  owned->drawImage((width - scaled->getWidth()) / 2, (height - scaled->getHeight()) / 2, scaled, 0,
+                   0);
   return owned.get();
 }
 
@@ -29,11 +30,13 @@ IEncodedImage* EncodeSetting::createFromSet(IBufferedImageSet* set) {
   if (layout.getLength() != set->getCount()) return createFromImage(set->getPrimary());
   auto icon = thread::own(win::Icon::obtain());
   if (icon == nullptr) return nullptr;
+  const bool heights = layoutHeights.getLength() == layout.getLength();
   for (std::int32_t k = 0; k < set->getCount(); ++k) {
-    const std::int32_t size = layout.get(k) >> 16;
+    const std::int32_t width = layout.get(k) >> 16;
+    const std::int32_t height = heights ? layoutHeights.get(k) : width;
     const std::int32_t depth = layout.get(k) & 0xFFFF;
     thread::Owned<BufferedImage> centred;
-    BufferedImage* picture = pictureAt(set->get(k), size, centred);
+    BufferedImage* picture = pictureAt(set->get(k), width, height, centred);
     auto entry = thread::own(win::IconImage::obtain());
     if (picture == nullptr || entry == nullptr ||
         !entry->setImage(picture, depth, keepTransparency != 0, bgRed, bgGreen, bgBlue)) {
@@ -50,7 +53,7 @@ IEncodedImage* EncodeSetting::createFromImage(IBufferedImage* image) {
   if (icon == nullptr) return nullptr;
   for (std::int32_t size : sizes) {
     thread::Owned<BufferedImage> centred;
-    BufferedImage* picture = pictureAt(image, size, centred);
+    BufferedImage* picture = pictureAt(image, size, size, centred);
     if (picture == nullptr) return nullptr;
     const std::int32_t onlyDepth = 32;
     const std::int32_t* depths = size > 255 ? &onlyDepth : bitDepths.begin();

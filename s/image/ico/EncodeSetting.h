@@ -25,10 +25,12 @@ class EncodeSetting final : public thread::PooledObject<EncodeSetting, IEncodeSe
     sizes.removeAllWithoutDisposing();
     bitDepths.removeAllWithoutDisposing();
     layout.removeAllWithoutDisposing();
+    layoutHeights.removeAllWithoutDisposing();
   }
 
   // With a layout entry per picture of the set: one icon entry per picture,
-  // of that entry's size and depth; otherwise createFromImage of the primary.
+  // of that entry's size and depth (and height, when layoutHeights has an
+  // entry per picture too); otherwise createFromImage of the primary.
   IEncodedImage* createFromSet(IBufferedImageSet* set) override;
   // One entry per size and depth (one 32-bit entry for sizes above 255);
   // nothing when either list is empty.
@@ -43,13 +45,17 @@ class EncodeSetting final : public thread::PooledObject<EncodeSetting, IEncodeSe
   // Edge lengths, and the depths to write for each (4, 8, 32 …).
   col::_array::ArrayS32 sizes;
   col::_array::ArrayS32 bitDepths;
-  // One entry per picture of a set: edge length << 16 | depth.
+  // One entry per picture of a set: width << 16 | depth.
   col::_array::ArrayS32 layout;
+  // The height of each layout entry, for entries that are not square; when
+  // it does not hold one per layout entry, every entry is as high as wide.
+  col::_array::ArrayS32 layoutHeights;
 
  private:
-  // The picture brought to size x size (centred on transparency when its
+  // The picture brought to width x height (centred on transparency when its
   // proportions were kept), or null. `owned` receives a buffer made here.
-  image::win::BufferedImage* pictureAt(IBufferedImage* image, std::int32_t size,
+  image::win::BufferedImage* pictureAt(IBufferedImage* image, std::int32_t width,
+                                       std::int32_t height,
                                        thread::Owned<image::win::BufferedImage>& owned);
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "s/image/ImageLimits.h"
 #include "s/image/bmp/EncodeSetting.h"
 #include "s/image/filters/colors/Hsv.h"
 #include "s/image/win/BufferedImage.h"
@@ -58,6 +60,38 @@ int largestDifference(BufferedImage& a, BufferedImage& b) {
   return largest;
 }
 
+// A BMP file with a 40-byte info header: width x height (negative: top row
+// first) at `bits` with `compression`, `colours` grey table entries (entry i
+// is level 0x40 * i), then `pixels` as the pixel data.
+std::vector<std::uint8_t> bmpFile(std::int32_t width, std::int32_t height, int bits,
+                                  int compression, int colours,
+                                  const std::vector<std::uint8_t>& pixels) {
+  const std::uint32_t offset = 14 + 40 + 4 * static_cast<std::uint32_t>(colours);
+  std::vector<std::uint8_t> file(offset + pixels.size());
+  file[0] = 'B';
+  file[1] = 'M';
+  s::io::storeLe32(&file[2], offset + static_cast<std::uint32_t>(pixels.size()));  // file size
+  s::io::storeLe32(&file[10], offset);  // where the pixels start
+  s::io::storeLe32(&file[14], 40);      // info header size
+  s::io::storeLe32(&file[18], static_cast<std::uint32_t>(width));
+  s::io::storeLe32(&file[22], static_cast<std::uint32_t>(height));
+  s::io::storeLe16(&file[26], 1);  // planes
+  s::io::storeLe16(&file[28], static_cast<std::uint16_t>(bits));
+  s::io::storeLe32(&file[30], static_cast<std::uint32_t>(compression));
+  s::io::storeLe32(&file[46], static_cast<std::uint32_t>(colours));  // colours used
+  for (int i = 0; i < colours; ++i)
+    std::memset(&file[54 + 4 * i], 0x40 * i, 3);
+  std::copy(pixels.begin(), pixels.end(), file.begin() + offset);
+  return file;
+}
+
+s::thread::Owned<Bitmap> fromBytes(const std::vector<std::uint8_t>& file) {
+  MemoryInputStream stream(file);
+  auto bitmap = own(Bitmap::obtain());
+  bitmap->read(stream);
+  return bitmap;
+}
+
 std::vector<std::uint8_t> written(Bitmap& bitmap) {
   MemoryOutputStream out;
   EXPECT_TRUE(bitmap.write(out));
@@ -75,8 +109,8 @@ struct Family {
 TEST(BitmapRead, FamiliesOfTheSuiteDecodeAlike) {
   const Family families[] = {
       {"good/pal8.bmp",
-       {"good/pal8-0.bmp", "good/pal8rle.bmp", "good/pal8topdown.bmp", "good/pal8v4.bmp",
-        "good/pal8v5.bmp", "good/pal8os2.bmp", "questionable/pal8offs.bmp",
+       {"good/pal8-0.bmp", "good/pal8rle.bmp", "good/pal8topdown.bmp", "bad/rletopdown.bmp",
+        "good/pal8v4.bmp", "good/pal8v5.bmp", "good/pal8os2.bmp", "questionable/pal8offs.bmp",
         "questionable/pal8os2v2.bmp", "questionable/pal8os2v2-16.bmp",
         "questionable/pal8os2sp.bmp"},
        1},
@@ -142,6 +176,34 @@ TEST(BitmapRead, SizesDepthsAndColours) {
   EXPECT_EQ(badIndex->getWidth(), 127);
 }
 
+// Run-length data with a negative height stores the top row first; "end of
+// line" and a delta move down the picture.
+TEST(BitmapRead, TopDownRunLengthRowsRunFromTheTop) {
+  const struct {
+    const char* name;
+    int bits, compression;
+    std::vector<std::uint8_t> data;
+  } cases[] = {
+      // 4 pixels of index 1, end of line; a delta of 0 across and 1 row on;
+      // 4 pixels of index 2, end of picture.
+      {"8-bit runs", 8, 1, {4, 1, 0, 0, 0, 2, 0, 1, 4, 2, 0, 1}},
+      {"4-bit runs", 4, 2, {4, 0x11, 0, 0, 0, 2, 0, 1, 4, 0x22, 0, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto bitmap = fromBytes(bmpFile(4, -3, c.bits, c.compression, 3, c.data));
+    EXPECT_EQ(bitmap->getProblem(), "");
+    auto picture = own(bitmap->decodeImage(0, nullptr));
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(picture->getHeight(), 3);
+    for (int x = 0; x < 4; ++x) {
+      EXPECT_EQ(at(*picture, x, 0), (Pixel{0x40, 0x40, 0x40, 255}));
+      EXPECT_EQ(at(*picture, x, 1), (Pixel{0, 0, 0, 255}));  // skipped: entry 0
+      EXPECT_EQ(at(*picture, x, 2), (Pixel{0x80, 0x80, 0x80, 255}));
+    }
+  }
+}
+
 TEST(BitmapRead, AlphaFromTheFourthByte) {
   // rgba32: alpha mask in a v5 header; the picture has see-through parts.
   auto rgba = decoded("questionable/rgba32.bmp");
@@ -174,11 +236,15 @@ TEST(BitmapRead, AlphaFromTheFourthByte) {
 }
 
 TEST(BitmapRead, DamagedFilesAreRefusedOrDecodedAsFarAsTheyGo) {
-  const char* refused[] = {"bad/badbitcount.bmp",       "bad/badheadersize.bmp",
-                           "bad/badpalettesize.bmp",    "bad/badplanes.bmp",
-                           "bad/badwidth.bmp",          "bad/reallybig.bmp",
-                           "bad/rletopdown.bmp",        "questionable/rgb24jpeg.bmp",
-                           "questionable/rgb24png.bmp", "questionable/pal8oversizepal.bmp"};
+  const char* refused[] = {"bad/badbitcount.bmp",
+                           "bad/badheadersize.bmp",
+                           "bad/badpalettesize.bmp",
+                           "bad/badplanes.bmp",
+                           "bad/badwidth.bmp",
+                           "bad/reallybig.bmp",
+                           "questionable/rgb24jpeg.bmp",
+                           "questionable/rgb24png.bmp",
+                           "questionable/pal8oversizepal.bmp"};
   for (const char* file : refused) {
     auto bitmap = load(file);
     EXPECT_FALSE(bitmap->getProblem().empty()) << file;
@@ -208,6 +274,52 @@ TEST(BitmapRead, DamagedFilesAreRefusedOrDecodedAsFarAsTheyGo) {
     auto bitmap = own(Bitmap::obtain());
     bitmap->read(stream);
     own(bitmap->decode(0));
+  }
+}
+
+// A large picture whose data cover less than 1/8 of it is refused, from a
+// stream that can tell its length (before the picture is allocated) and
+// from one that cannot; a run-length file that says where it ends, or skips
+// rows on purpose, is not short of data.
+TEST(BitmapRead, DataForOnlyASliverOfALargePictureIsRefused) {
+  // Rows of 1000 indices; a run-length row of four runs of 250, end of line.
+  const auto rows = [](int count) { return std::vector<std::uint8_t>(1000 * count, 1); };
+  const auto runRows = [](int count) {
+    std::vector<std::uint8_t> data;
+    for (int i = 0; i < count; ++i)
+      data.insert(data.end(), {250, 1, 250, 1, 250, 1, 250, 1, 0, 0});
+    return data;
+  };
+  const auto with = [](std::vector<std::uint8_t> data, std::vector<std::uint8_t> more) {
+    data.insert(data.end(), more.begin(), more.end());
+    return data;
+  };
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> file;
+    bool refused;
+  } cases[] = {
+      // 118 bytes: the headers and 64 bytes of a 13000 x 13000 24-bit picture.
+      {"13000 x 13000 in 118 bytes", bmpFile(13000, 13000, 24, 0, 0, rows(1)), true},
+      {"1000 x 1000, 124 rows", bmpFile(1000, 1000, 8, 0, 2, rows(124)), true},
+      {"1000 x 1000, 125 rows", bmpFile(1000, 1000, 8, 0, 2, rows(125)), false},
+      {"top down, 124 rows", bmpFile(1000, -1000, 8, 0, 2, rows(124)), true},
+      {"runs for 10 rows, cut", bmpFile(1000, 1000, 8, 1, 2, runRows(10)), true},
+      {"runs for 10 rows, end of picture", bmpFile(1000, 1000, 8, 1, 2, with(runRows(10), {0, 1})),
+       false},
+      // A delta 200 rows on, then the data stop.
+      {"runs skipping 200 rows, cut", bmpFile(1000, 1000, 8, 1, 2, {0, 2, 0, 200, 4, 1}), false},
+      {"100 x 100, 1 row", bmpFile(100, 100, 8, 0, 2, std::vector<std::uint8_t>(100, 1)), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool seekable : {true, false}) {
+      MemoryInputStream stream(c.file, seekable);
+      auto bitmap = own(Bitmap::obtain());
+      EXPECT_EQ(bitmap->read(stream), !c.refused) << seekable;
+      EXPECT_EQ(bitmap->getProblem() == s::image::kSliverProblem, c.refused) << seekable;
+      EXPECT_EQ(bitmap->getWidth() == 0, c.refused) << seekable;
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GifTestSupport.h"
+#include "s/image/ImageLimits.h"
 #include "s/image/bmp/IBitmap.h"
 
 namespace {
@@ -369,11 +370,51 @@ TEST(GifRead, AnAnimationAboveThePixelLimitIsRefused) {
     EXPECT_EQ(gif->getImageCount(), 0) << seekable;
     EXPECT_EQ(gif->getProblem(), "image too large") << seekable;
   }
-  // One frame of the same screen is read.
-  bool ok = false;
+  // One frame of the same screen is within the limit; its one pixel is only
+  // a sliver of that screen, which refuses the file for that reason instead.
+  bool ok = true;
   auto single = readGif(GifBuilder(10000, 10000, kColours).image(0, 0, 1, 1, {R}).finish(), &ok);
-  EXPECT_TRUE(ok);
-  EXPECT_EQ(single->getImageCount(), 1);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(single->getProblem(), s::image::kSliverProblem);
+}
+
+// A large screen whose frames fill less than 1/8 of it is refused: the file
+// provides a sliver of what it declares. Frames smaller than the screen
+// count with the pixels their data fill, added up.
+TEST(GifRead, FramesFillingOnlyASliverOfALargeScreenAreRefused) {
+  const std::vector<int> block(300 * 300, G);
+  const struct {
+    const char* name;
+    Bytes file;
+    bool refused;
+  } cases[] = {
+      {"one pixel on 13000 x 13000",
+       GifBuilder(13000, 13000, kColours).image(0, 0, 1, 1, {R}).finish(), true},
+      {"one 300 x 300 frame on 1000 x 1000",
+       GifBuilder(1000, 1000, kColours).image(0, 0, 300, 300, block).finish(), true},
+      {"two 300 x 300 frames on 1000 x 1000",
+       GifBuilder(1000, 1000, kColours)
+           .image(0, 0, 300, 300, block)
+           .image(500, 500, 300, 300, block)
+           .finish(),
+       false},
+      // The frame's data can give a few pixels at most: refused before the
+      // frame is given its memory.
+      {"a 1000 x 1000 frame holding one pixel",
+       GifBuilder(1000, 1000, kColours).image(0, 0, 1000, 1000, {R}).finish(), true},
+      {"one pixel on a small screen",
+       GifBuilder(900, 900, kColours).image(0, 0, 1, 1, {R}).finish(), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool seekable : {true, false}) {
+      auto gif = own(Gif::obtain());
+      tintery::test::MemoryInputStream stream(c.file, seekable);
+      EXPECT_EQ(gif->read(stream), !c.refused) << seekable;
+      EXPECT_EQ(gif->getImageCount() == 0, c.refused) << seekable;
+      EXPECT_EQ(gif->getProblem() == s::image::kSliverProblem, c.refused) << seekable;
+    }
+  }
 }
 
 TEST(GifRead, LookupsOverTheFrames) {

@@ -52,19 +52,23 @@ Bytes written(s::image::IEncodedImage& image) {
 }
 
 // A picture with a colour per pixel and, optionally, alpha running 0..255.
-BufferedImage* picture(int size, bool withAlpha) {
-  BufferedImage* image = BufferedImage::create(size, size);
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
+BufferedImage* picture(int width, int height, bool withAlpha) {
+  BufferedImage* image = BufferedImage::create(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
       std::uint8_t* p = image->getRow(y) + x * 4;
-      p[0] = static_cast<std::uint8_t>(x * 255 / size);
-      p[1] = static_cast<std::uint8_t>(y * 255 / size);
+      p[0] = static_cast<std::uint8_t>(x * 255 / width);
+      p[1] = static_cast<std::uint8_t>(y * 255 / height);
       p[2] = static_cast<std::uint8_t>(128 + x - y);
-      p[3] = withAlpha ? static_cast<std::uint8_t>((x + y * size) * 255 / (size * size)) : 255;
+      p[3] = withAlpha ? static_cast<std::uint8_t>((x + y * width) * 255 / (width * height)) : 255;
     }
   }
   image->setHasAlpha(withAlpha);
   return image;
+}
+
+BufferedImage* picture(int size, bool withAlpha) {
+  return picture(size, size, withAlpha);
 }
 
 // An icon made by our writer with entries of these (size, depth).
@@ -152,6 +156,37 @@ TEST(IconRead, NearestToThirtyTwoComesFirst) {
             (std::vector<std::array<int, 3>>{{32, 32, 8}, {16, 16, 4}, {48, 48, 32}}));
   auto without = readIcon(iconOf({{48, 32}, {24, 32}}));
   EXPECT_EQ(shapes(*without), (std::vector<std::array<int, 3>>{{24, 24, 32}, {48, 48, 32}}));
+}
+
+// An entry's data cut `cut` bytes short, the directory saying so too.
+Bytes cutShort(Bytes file, std::size_t cut) {
+  file.resize(file.size() - cut);
+  s::io::storeLe32(&file[6 + 8], static_cast<std::uint32_t>(file.size() - 6 - 16));
+  return file;
+}
+
+// A 32-bit entry takes its transparency from alpha: a mask cut short, or
+// missing altogether, still leaves every colour row readable. Below 32 bits
+// the mask holds the transparency and must be whole.
+TEST(IconRead, ThirtyTwoBitEntryWithoutItsWholeMaskIsRead) {
+  const struct {
+    int depth;
+    std::size_t cut;  // bytes of the 16 x 4-byte mask cut off
+    bool read;
+  } cases[] = {{32, 1, true}, {32, 40, true}, {32, 64, true}, {32, 65, false}, {8, 1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.depth << " bits, " << c.cut << " bytes cut");
+    const Bytes whole = iconOf({{16, c.depth}}, true);
+    auto icon = readIcon(cutShort(whole, c.cut));
+    ASSERT_EQ(icon->getImageCount(), c.read ? 1 : 0);
+    if (!c.read) continue;
+    EXPECT_EQ(shapes(*icon), (std::vector<std::array<int, 3>>{{16, 16, 32}}));
+    auto pixels = own(icon->decodeImage(0, nullptr));
+    auto expected = own(readIcon(whole)->decodeImage(0, nullptr));
+    EXPECT_TRUE(pixels->hasAlpha());
+    for (int y = 0; y < 16; ++y)
+      ASSERT_EQ(std::memcmp(pixels->getRow(y), expected->getRow(y), 16 * 4), 0) << y;
+  }
 }
 
 TEST(IconRead, DamagedEntriesAreLeftOut) {
@@ -270,7 +305,17 @@ TEST(IconWrite, PaletteDepthsKeepMaskAndColours) {
 TEST(IconEncode, VariantsKeepSizesDepthsOrderAndExactPixels) {
   auto source = readIcon(fileBytes("python.ico"));
   auto mixed = readIcon(iconOf({{16, 4}, {32, 8}, {20, 24}}, true));
-  for (Icon* icon : {source.get(), mixed.get()}) {
+  // Entries wider than high: each keeps its own width and height.
+  auto oblong = own(Icon::obtain());
+  for (auto [width, height] : {std::pair{127, 64}, std::pair{20, 48}}) {
+    auto pixels = own(picture(width, height, true));
+    auto* entry = IconImage::obtain();
+    EXPECT_TRUE(entry->setImage(pixels.get(), 32, true, 255, 255, 255));
+    oblong->add(entry);
+  }
+  oblong = readIcon(written(*oblong));
+  EXPECT_EQ(shapes(*oblong), (std::vector<std::array<int, 3>>{{20, 48, 32}, {127, 64, 32}}));
+  for (Icon* icon : {source.get(), mixed.get(), oblong.get()}) {
     auto set = own(icon->decode(0));
     auto originals = own(set->copy());
     for (int i = 0; i < set->getCount(); ++i) {

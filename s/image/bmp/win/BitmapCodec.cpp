@@ -77,9 +77,10 @@ class BitmapReader {
   bool readMasks();
   bool readColorTable();
   bool moveToPixels();
-  void readRows();
-  void readRunLengths();
-  void decodeRunLengths(const std::uint8_t* data, std::size_t size);
+  bool pixelDataCanCoverPicture();
+  std::int64_t readRows();
+  std::int64_t readRunLengths();
+  std::int64_t decodeRunLengths(const std::uint8_t* data, std::size_t size);
 
   Bitmap& bitmap_;
   io::IInputStream& stream_;
@@ -165,9 +166,6 @@ bool BitmapReader::readHeader() {
   if (!isAcceptableSize(width_, height_ < 0 ? -height_ : height_)) {
     return fail(kTooLargeProblem);
   }
-  if (height_ < 0 && (compression_ == kCompressionRle4 || compression_ == kCompressionRle8)) {
-    return fail("damaged header (top-down run-length data)");
-  }
   return true;
 }
 
@@ -229,23 +227,49 @@ bool BitmapReader::moveToPixels() {
   return true;
 }
 
-void BitmapReader::readRows() {
-  const std::int64_t height = bitmap_.info_.biHeight;
-  const std::int64_t stride = bitmap_.stride_;
-  bool complete;
-  if (height_ > 0) {
-    complete = readExactly(bitmap_.bits_, static_cast<std::size_t>(stride * height));
-  } else {
-    complete = true;
-    for (std::int64_t row = 0; row < height && complete; ++row) {
-      complete = readExactly(bitmap_.bits_ + (height - 1 - row) * stride,
-                             static_cast<std::size_t>(stride));
-    }
-  }
-  if (!complete) bitmap_.noteProblem("truncated pixel data");
+// Uncompressed rows: when the stream can tell how many bytes are left, a
+// file whose bytes hold only a sliver of the rows it declares is refused
+// before the picture's memory is asked for.
+bool BitmapReader::pixelDataCanCoverPicture() {
+  if (compression_ == kCompressionRle4 || compression_ == kCompressionRle8) return true;
+  const std::int64_t height = height_ < 0 ? -height_ : height_;
+  const std::int64_t position = stream_.getPosition();
+  if (position < 0 || !stream_.seekToEnd()) return true;
+  const std::int64_t end = stream_.getPosition();
+  if (!stream_.seekTo(position)) return fail("cannot read the file");
+  if (end < position) return true;
+  // The rows start at the file header's offset when it points past the
+  // headers (moveToPixels), else where the headers end.
+  const std::int64_t start =
+      pixelOffset_ >= headerEnd_ && pixelOffset_ > consumed_ ? pixelOffset_ : consumed_;
+  const std::int64_t bytes = std::max<std::int64_t>(0, end - position - (start - consumed_));
+  const std::int64_t rows = std::min(height, bytes / bitmap_.stride_);
+  if (coversOnlyASliver(width_ * height, rows * width_)) return fail(kSliverProblem);
+  return true;
 }
 
-void BitmapReader::readRunLengths() {
+// Returns the number of pixels of the whole rows read.
+std::int64_t BitmapReader::readRows() {
+  const std::int64_t height = bitmap_.info_.biHeight;
+  const std::int64_t stride = bitmap_.stride_;
+  std::int64_t rows = 0;
+  if (height_ > 0) {
+    const auto wanted = static_cast<std::size_t>(stride * height);
+    const std::size_t got = stream_.readFully(bitmap_.bits_, wanted);
+    consumed_ += static_cast<std::int64_t>(got);
+    rows = static_cast<std::int64_t>(got) / stride;
+  } else {
+    while (rows < height && readExactly(bitmap_.bits_ + (height - 1 - rows) * stride,
+                                        static_cast<std::size_t>(stride))) {
+      ++rows;
+    }
+  }
+  if (rows < height) bitmap_.noteProblem("truncated pixel data");
+  return rows * width_;
+}
+
+// Returns the number of pixels the data reached (see decodeRunLengths).
+std::int64_t BitmapReader::readRunLengths() {
   // Compressed data is at most two bytes per pixel plus a few markers per
   // row; reading stops at the end of the file or there.
   const std::int64_t pixels = width_ * bitmap_.info_.biHeight;
@@ -258,19 +282,27 @@ void BitmapReader::readRunLengths() {
     got += chunk;
     if (chunk == 0) break;
   } while (got == data.size() && got < limit);
-  decodeRunLengths(data.data(), got);
+  return decodeRunLengths(data.data(), got);
 }
 
-void BitmapReader::decodeRunLengths(const std::uint8_t* data, std::size_t size) {
+// Returns the pixels the data reached, in the order the file stores them:
+// pixels set by runs and those passed over by end-of-line and delta escapes
+// count, since the file says to leave them; all of them once the data end
+// where the file says the picture ends. Only what lies past data that stop
+// short is missing.
+std::int64_t BitmapReader::decodeRunLengths(const std::uint8_t* data, std::size_t size) {
   const bool nibbles = compression_ == kCompressionRle4;
   const std::int64_t width = width_;
   const std::int64_t height = bitmap_.info_.biHeight;
   const std::int64_t stride = bitmap_.stride_;
+  // Rows are kept bottom-up; a negative height in the file stores them top
+  // row first, and "end of line" and the delta's second byte then move down.
+  const bool topDown = height_ < 0;
   std::int64_t x = 0;
-  std::int64_t y = 0;  // rows count from the bottom, as stored
+  std::int64_t y = 0;  // rows in the order the file stores them
   const auto put = [&](std::uint32_t value) {
     if (x < width && y < height) {
-      std::uint8_t* row = bitmap_.bits_ + y * stride;
+      std::uint8_t* row = bitmap_.bits_ + (topDown ? height - 1 - y : y) * stride;
       if (nibbles) {
         std::uint8_t& byte = row[x / 2];
         byte = (x % 2 == 0) ? static_cast<std::uint8_t>((byte & 0x0F) | value << 4)
@@ -281,12 +313,13 @@ void BitmapReader::decodeRunLengths(const std::uint8_t* data, std::size_t size) 
     }
     ++x;
   };
+  const auto reached = [&] { return std::min(width * height, y * width + std::min(x, width)); };
 
   std::size_t i = 0;
   while (y < height) {
     if (i + 2 > size) {
       bitmap_.noteProblem("truncated run-length data");
-      return;
+      return reached();
     }
     const std::uint32_t count = data[i];
     const std::uint32_t value = data[i + 1];
@@ -303,11 +336,11 @@ void BitmapReader::decodeRunLengths(const std::uint8_t* data, std::size_t size) 
         ++y;
         break;
       case 1:  // end of bitmap
-        return;
-      case 2:  // move right and up
+        return width * height;
+      case 2:  // move right, and on by rows in the order they are stored
         if (i + 2 > size) {
           bitmap_.noteProblem("truncated run-length data");
-          return;
+          return reached();
         }
         x += data[i];
         y += data[i + 1];
@@ -317,7 +350,7 @@ void BitmapReader::decodeRunLengths(const std::uint8_t* data, std::size_t size) 
         const std::size_t bytes = nibbles ? (value + 1) / 2 : value;
         if (i + bytes > size) {
           bitmap_.noteProblem("truncated run-length data");
-          return;
+          return reached();
         }
         for (std::uint32_t k = 0; k < value; ++k) {
           put(nibbles ? (k % 2 == 0 ? data[i + k / 2] >> 4 : data[i + k / 2] & 0x0F) : data[i + k]);
@@ -327,6 +360,7 @@ void BitmapReader::decodeRunLengths(const std::uint8_t* data, std::size_t size) 
       }
     }
   }
+  return width * height;
 }
 
 bool BitmapReader::read() {
@@ -347,15 +381,17 @@ bool BitmapReader::read() {
   bitmap_.deriveLayout();
   info.biSizeImage = static_cast<std::uint32_t>(bitmap_.stride_ * info.biHeight);
   bitmap_.deriveFileHeader();
+  if (!pixelDataCanCoverPicture()) return false;
   if (!bitmap_.allocateBits()) return fail("not enough memory for the picture");
 
-  // From here on the picture exists; damage only leaves rows unread (zero).
-  if (!moveToPixels()) return true;
-  if (compression_ == kCompressionRle4 || compression_ == kCompressionRle8) {
-    readRunLengths();
-  } else {
-    readRows();
+  // From here on the picture exists; damage only leaves rows unread (zero),
+  // unless the data reach only a sliver of a large picture.
+  std::int64_t provided = 0;
+  if (moveToPixels()) {
+    const bool runs = compression_ == kCompressionRle4 || compression_ == kCompressionRle8;
+    provided = runs ? readRunLengths() : readRows();
   }
+  if (coversOnlyASliver(width_ * info.biHeight, provided)) return fail(kSliverProblem);
   return true;
 }
 

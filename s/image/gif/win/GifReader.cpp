@@ -36,6 +36,15 @@ std::size_t compressedLimit(std::int64_t pixels) {
   return static_cast<std::size_t>(2 * pixels + 1024);
 }
 
+// The most pixels `bytes` of LZW data can give at the minimum code size:
+// every code takes at least codeSize + 1 bits, and each code's string is at
+// most one pixel longer than the longest before it (4096 at most, the size
+// of the table).
+std::int64_t mostPixelsFrom(std::size_t bytes, std::int32_t codeSize) {
+  const std::int64_t codes = static_cast<std::int64_t>(bytes) * 8 / (codeSize + 1) + 1;
+  return codes * std::min<std::int64_t>(codes, 4096);
+}
+
 // The bytes of a stream in order, through a buffer; never past the end.
 class ByteInput {
  public:
@@ -315,6 +324,14 @@ GifReader::Next GifReader::keepFrame(std::int32_t left, std::int32_t top, std::i
     data.insert(data.end(), bytes, bytes + std::min(size, limit - std::min(limit, data.size())));
   });
 
+  // A large frame whose data cannot fill more than a sliver of it is not
+  // given its memory; what the file provides is judged after the last frame.
+  if (coversOnlyASliver(pixels, mostPixelsFrom(data.size(), codeSize))) {
+    gif_.noteProblem(kSliverProblem);
+    controlPending_ = false;
+    return complete ? Next::Continue : truncated();
+  }
+
   Gif::Frame frame;
   frame.bitmap = thread::own(bmp::win::Bitmap::obtain());
   if (frame.bitmap == nullptr || !frame.bitmap->createBitmap(width, height, 8)) {
@@ -408,7 +425,26 @@ bool Gif::read(io::IInputStream& stream) {
       return false;
     }
   }
-  return GifReader(*this, stream, GifReader::Pass::Read).read();
+  if (!GifReader(*this, stream, GifReader::Pass::Read).read()) return false;
+  // Every frame is shown on the whole screen: the frames' pixels that the
+  // data filled, inside the screen, must cover more than a sliver of it.
+  // Frames smaller than the screen count with what they fill.
+  std::int64_t filled = 0;
+  for (const Frame& frame : frames_) {
+    const std::int64_t width = std::max<std::int64_t>(
+        0,
+        std::min<std::int64_t>(frame.left + frame.bitmap->getWidth(), screenWidth_) - frame.left);
+    const std::int64_t height = std::max<std::int64_t>(
+        0,
+        std::min<std::int64_t>(frame.top + frame.bitmap->getHeight(), screenHeight_) - frame.top);
+    filled += std::min(frame.filledPixels, width * height);
+  }
+  if (coversOnlyASliver(std::int64_t{screenWidth_} * screenHeight_, filled)) {
+    clear();
+    noteProblem(kSliverProblem);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace s::image::gif::win

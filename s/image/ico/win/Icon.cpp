@@ -141,8 +141,10 @@ IEncodedImage* Icon::encodeSetLike(IBufferedImageSet* set) {
   if (setting == nullptr || set == nullptr) return nullptr;
   setting->keepTransparency = 1;
   setting->keepRatio = 0;
+  // Each entry keeps its own width and height.
   for (IconImage* entry : entries_) {
     setting->layout.add(entry->getWidth() * 65536 + entry->getBitCount());
+    setting->layoutHeights.add(entry->getHeight());
   }
   return setting->createFromSet(set);
 }

@@ -1,5 +1,6 @@
 #include "s/image/ico/win/IconImage.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "s/image/FormatDetection.h"
@@ -148,11 +149,14 @@ bool IconImage::readBitmap(const std::uint8_t* data, std::size_t size) {
     noteProblem("damaged colour table");
     return false;
   }
-  // Both the colour rows and the mask must be in the data. Checked before
-  // allocating: a header that promises a huge picture over a few bytes of
-  // data must not cost that picture's memory.
-  const std::int64_t rowBytes =
-      (std::int64_t{bitCount} * width + 31) / 32 * 4 + (std::int64_t{width} + 31) / 32 * 4;
+  // The colour rows, and below 32 bits the mask as well, must be in the
+  // data; a 32-bit entry takes its transparency from alpha, so a mask cut
+  // short is read as far as it goes. Checked before allocating: a header
+  // that promises a huge picture over a few bytes of data must not cost that
+  // picture's memory.
+  const bool maskRequired = bitCount != 32;
+  const std::int64_t rowBytes = (std::int64_t{bitCount} * width + 31) / 32 * 4 +
+                                (maskRequired ? (std::int64_t{width} + 31) / 32 * 4 : 0);
   if (std::int64_t{tableSize} * 4 + rowBytes * height >
       static_cast<std::int64_t>(size - headerSize)) {
     noteProblem("truncated picture data");
@@ -168,11 +172,18 @@ bool IconImage::readBitmap(const std::uint8_t* data, std::size_t size) {
   } else {
     body.skip(tableSize * 4);
   }
-  // Both the colour rows and the mask must be in the data.
-  if (!body.bytes(colour_.data(), colour_.size()) || !body.bytes(mask_.data(), mask_.size())) {
+  if (!body.bytes(colour_.data(), colour_.size())) {
     noteProblem("truncated picture data");
     return false;
   }
+  if (body.bytes(mask_.data(), mask_.size())) return true;
+  if (maskRequired) {
+    noteProblem("truncated picture data");
+    return false;
+  }
+  // What there is of the mask; the missing rows stay 0 (opaque).
+  const std::size_t present = std::min(mask_.size(), body.remaining());
+  body.bytes(mask_.data(), present);
   return true;
 }
 
