@@ -14,11 +14,6 @@ constexpr std::int32_t kMaxDimension = 65535;
 
 // The reason a reader gives for a refused picture.
 inline constexpr char kTooLargeProblem[] = "image too large";
-// The reason for a file whose pixel data could cover only a sliver of the
-// size it declares: decoding it at that size would turn a few bytes into
-// gigabytes of made-up pixels.
-inline constexpr char kTooSparseProblem[] =
-    "holds pixel data for only a small part of its declared size";
 
 // A damaged file may declare a large picture over a few bytes of pixel data;
 // decoding it at its declared size would turn a few hundred bytes into

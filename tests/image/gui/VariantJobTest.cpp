@@ -238,8 +238,15 @@ TEST_F(VariantJobOnFiles, SkipsFilesItCannotUseWithoutLeavingAFolder) {
   tooLarge[18] = 0x70;
   tooLarge[19] = 0x11;
   tooLarge[20] = 0x01;
-  // 4 x 2 pixels at 24 bits: 78 bytes, too short to be recognised.
-  const std::string tiny = tintery_test::bmp24Solid(4, 2, Rgb{1, 2, 3});
+  // A BMP cut inside its header: 20 of its 54 header bytes.
+  const std::string cut = tintery_test::bmp24Solid(4, 2, Rgb{1, 2, 3}).substr(0, 20);
+  // 78 bytes declaring 13000 x 13000 pixels: decoded at that size, its two
+  // rows would become half a gigabyte per variant.
+  std::string sparse = tintery_test::bmp24Solid(4, 2, Rgb{1, 2, 3});
+  for (const std::size_t field : {18u, 22u}) {
+    sparse[field] = static_cast<char>(13000 & 0xFF);
+    sparse[field + 1] = static_cast<char>(13000 >> 8);
+  }
 
   const SkipCase cases[] = {
       {"missing.bmp", "", false, "not found"},
@@ -248,7 +255,9 @@ TEST_F(VariantJobOnFiles, SkipsFilesItCannotUseWithoutLeavingAFolder) {
       {"picture", picture, false, "unsupported extension (use .bmp .gif .jpg .jpeg .png .ico)"},
       {".bmp", picture, false, "unsupported extension (use .bmp .gif .jpg .jpeg .png .ico)"},
       {"notes.gif", std::string(300, 'x'), false, "not a recognised image"},
-      {"tiny.bmp", tiny, false, "not a recognised image"},
+      {"cut.bmp", cut, false, "damaged: truncated header"},
+      {"sparse.bmp", sparse, false,
+       "damaged file: its pixel data cover only a small part of the picture size it declares"},
       {"scan.jpg", tiff, false, "TIFF is not supported"},
       {"planes.bmp", badPlanes, false, "damaged: damaged header (plane count is not 1)"},
       {"huge.bmp", tooLarge, false, "image too large"},

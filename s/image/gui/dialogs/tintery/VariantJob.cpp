@@ -181,7 +181,7 @@ std::string_view describe(SkipReason reason) {
     case SkipReason::FolderNotCreated:
       return "cannot create the variant folder";
     case SkipReason::TooSparse:
-      return kTooSparseProblem;
+      return kSliverProblem;
     case SkipReason::NotEnoughMemory:
       return "not enough memory for a picture of this size";
   }
@@ -304,7 +304,7 @@ VariantJob::LoadedFile VariantJob::load(std::u16string_view entry) const {
   const std::string_view problem = file.codec->getProblem();
   if (file.set == nullptr || file.set->getCount() == 0) {
     if (problem == kTooLargeProblem) return skip(SkipReason::TooLarge);
-    if (problem == kTooSparseProblem) return skip(SkipReason::TooSparse);
+    if (problem == kSliverProblem) return skip(SkipReason::TooSparse);
     return skip(SkipReason::Damaged, problem.empty() ? "nothing could be decoded" : problem);
   }
   file.warning = problem;
