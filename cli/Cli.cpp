@@ -16,23 +16,26 @@ namespace tintery_ns = s::image::gui::dialogs::tintery;
 
 namespace {
 
-// The job a signal may cancel; lock-free, so the handler may touch it.
+// The job a signal may cancel, and the signal that asked; lock-free, so the
+// handler may touch them.
 std::atomic<tintery_ns::VariantJob*> activeJob{nullptr};
+std::atomic<int> stopSignal{0};
 static_assert(std::atomic<tintery_ns::VariantJob*>::is_always_lock_free);
+static_assert(std::atomic<int>::is_always_lock_free);
 
 }  // namespace
 
-void cancelActiveRun() {
+void cancelActiveRun(int signal) {
+  stopSignal.store(signal);
   tintery_ns::VariantJob* job = activeJob.load();
   if (job != nullptr) job->cancel();
 }
 
 int runCli(const std::vector<std::string_view>& arguments, std::FILE* out, std::FILE* err,
-           bool showProgress) {
+           TerminalUse terminal) {
   const ParseResult parsed = parseArguments(arguments);
   if (!parsed.ok()) {
-    std::fprintf(err, "tintery-cli: %s\n\n%.*s", parsed.error.c_str(),
-                 static_cast<int>(usageText().size()), usageText().data());
+    std::fputs(usageErrorText(parsed.error).c_str(), err);
     return kExitUsage;
   }
   const Options& options = parsed.options;
@@ -44,6 +47,7 @@ int runCli(const std::vector<std::string_view>& arguments, std::FILE* out, std::
     std::fprintf(out, "%s\n", versionText().c_str());
     return kExitConverted;
   }
+  if (options.quiet) terminal = TerminalUse{};
 
   s::thread::Owned<tintery_ns::HSVSetting> setting =
       s::thread::obtainOwned<tintery_ns::HSVSetting>();
@@ -52,22 +56,34 @@ int runCli(const std::vector<std::string_view>& arguments, std::FILE* out, std::
     return kExitSomeFailed;
   }
   applyOptions(options, *setting);
+  const std::int32_t variantsPerFile = setting->shifts.getLength();
 
   std::vector<std::u16string> queue;
   queue.reserve(options.files.size());
   for (const std::string& file : options.files)
     queue.push_back(s::str::utf8ToUtf16(file));
 
-  ConsoleReporter reporter(out, err, showProgress && !options.quiet, setting->shifts.getLength());
+  if (terminal.summary) {
+    const std::string note = mergedShiftsNote(options.variants, variantsPerFile, options.dryRun);
+    if (!note.empty()) std::fprintf(err, "tintery-cli: %s\n", note.c_str());
+  }
+
+  ConsoleReporter reporter(out, err, terminal.progress, variantsPerFile, options.dryRun);
   tintery_ns::VariantJob job(*setting, reporter);
   job.setWorkerCount(options.jobs);
   activeJob.store(&job);
+  // A signal that came before the job could be cancelled.
+  if (stopSignal.load() != 0) job.cancel();
+  reporter.beginRun(0, static_cast<std::int32_t>(queue.size()));
   job.run(queue);
   activeJob.store(nullptr);
 
-  if (job.isCancelled()) {
+  if (terminal.summary)
+    std::fprintf(err, "tintery-cli: %s\n", summaryLine(reporter.totals()).c_str());
+  if (job.isCancelled() || stopSignal.load() != 0) {
     std::fprintf(err, "tintery-cli: cancelled\n");
-    return kExitCancelled;
+    const int signal = stopSignal.load();
+    return signal != 0 ? kExitSignalBase + signal : kExitCancelled;
   }
   return reporter.anyFailure() ? kExitSomeFailed : kExitConverted;
 }

@@ -7,6 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
@@ -15,7 +19,9 @@
 #include <unistd.h>
 
 #include "cli/Cli.h"
+#include "cli/ConsoleReporter.h"
 #include "cli/Options.h"
+#include "cli/Progress.h"
 #include "s/image/gui/dialogs/tintery/HSVSetting.h"
 #include "tests/file/TempFolder.h"
 #include "tests/support/BmpFixture.h"
@@ -126,6 +132,33 @@ struct RejectedCase {
   const char* message;  // a part of the error text
 };
 
+TEST(CliOptions, OutputFolderWalkDryRunAndQuality) {
+  struct Case {
+    std::vector<std::string_view> arguments;
+    std::string outputDir;
+    bool recursive;
+    bool dryRun;
+    std::int32_t quality;
+  };
+  const Case cases[] = {
+      {{"a.png"}, "", false, false, 75},
+      {{"-o", "out", "a.png"}, "out", false, false, 75},
+      {{"-rqoout", "a.png"}, "out", true, false, 75},
+      {{"--output-dir=/tmp/x y", "--recursive", "a.png"}, "/tmp/x y", true, false, 75},
+      {{"--dry-run", "--quality", "0", "a.png"}, "", false, true, 0},
+      {{"--quality=100", "a.png"}, "", false, false, 100},
+  };
+  for (const Case& c : cases) {
+    const ParseResult result = parse(c.arguments);
+    ASSERT_TRUE(result.ok()) << c.arguments[0] << ": " << result.error;
+    EXPECT_EQ(result.options.outputDir, c.outputDir) << c.arguments[0];
+    EXPECT_EQ(result.options.recursive, c.recursive) << c.arguments[0];
+    EXPECT_EQ(result.options.dryRun, c.dryRun) << c.arguments[0];
+    EXPECT_EQ(result.options.jpegQuality, c.quality) << c.arguments[0];
+    EXPECT_EQ(result.options.files, std::vector<std::string>{"a.png"}) << c.arguments[0];
+  }
+}
+
 TEST(CliOptions, RejectsUsageErrorsWithAClearMessage) {
   const RejectedCase cases[] = {
       {{}, "no input files"},
@@ -152,6 +185,12 @@ TEST(CliOptions, RejectsUsageErrorsWithAClearMessage) {
       {{"--limited=7%", "a.png"}, "'7%' is not a whole number"},
       {{"--max-range=1", "a.png"}, "'--max-range' takes no value"},
       {{"--quiet=yes", "a.png"}, "'--quiet' takes no value"},
+      {{"--quality", "-1", "a.png"}, "--quality: -1 is out of range (0 to 100)"},
+      {{"--quality=high", "a.png"}, "'high' is not a whole number"},
+      {{"a.png", "-o"}, "'-o' needs a value"},
+      {{"--output-dir=", "a.png"}, "--output-dir: the folder name is empty"},
+      {{"--dry-run=yes", "a.png"}, "'--dry-run' takes no value"},
+      {{"-r"}, "no input files"},
   };
   for (const RejectedCase& c : cases) {
     const ParseResult result = parse(c.arguments);
@@ -173,7 +212,8 @@ TEST(CliOptions, HelpAndVersionEndTheParsing) {
   const ParseResult version = parse({"--version", "--bogus"});
   EXPECT_TRUE(version.ok()) << version.error;
   EXPECT_TRUE(version.options.version);
-  EXPECT_EQ(tintery::cli::versionText(), std::string("tintery-cli ") + TINTERY_VERSION);
+  EXPECT_EQ(tintery::cli::versionText(),
+            std::string("tintery-cli (Kelto Tintery) ") + TINTERY_VERSION);
 }
 
 std::vector<int> shiftsFor(std::vector<std::string_view> arguments) {
@@ -205,12 +245,11 @@ struct RunResult {
   std::string err;
 };
 
-// Runs tintery-cli in `folder` with `arguments`, standard output and error
-// going to files that are read back afterwards.
-RunResult runProgram(const std::string& folder, const std::vector<std::string>& arguments,
-                     const std::string& scratch) {
-  const std::string outPath = scratch + "/stdout";
-  const std::string errPath = scratch + "/stderr";
+// Starts tintery-cli in `folder` with `arguments` and the given standard
+// output and error, with SIGPIPE at its default action as in a shell; the
+// child's id, or -1.
+pid_t startProgram(const std::string& folder, const std::vector<std::string>& arguments, int out,
+                   int err) {
   std::vector<char*> argv;
   std::string program = TINTERY_CLI;
   argv.push_back(program.data());
@@ -218,24 +257,38 @@ RunResult runProgram(const std::string& folder, const std::vector<std::string>& 
   for (std::string& argument : copies)
     argv.push_back(argument.data());
   argv.push_back(nullptr);
-
-  RunResult result;
   const pid_t child = ::fork();
   if (child == 0) {
-    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 ||
-        ::chdir(folder.c_str()) != 0) {
-      ::_exit(127);
-    }
+    std::signal(SIGPIPE, SIG_DFL);
+    if (::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 || ::chdir(folder.c_str()) != 0) ::_exit(127);
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }
-  if (child < 0) return result;
+  return child;
+}
+
+// The status a shell would show for the child: its exit status, or 128 +
+// the signal that ended it.
+int waitForStatus(pid_t child) {
   int status = 0;
-  if (::waitpid(child, &status, 0) == child && WIFEXITED(status)) {
-    result.status = WEXITSTATUS(status);
-  }
+  if (child < 0 || ::waitpid(child, &status, 0) != child) return -1;
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs tintery-cli in `folder` with `arguments`, standard output and error
+// going to files that are read back afterwards.
+RunResult runProgram(const std::string& folder, const std::vector<std::string>& arguments,
+                     const std::string& scratch) {
+  const std::string outPath = scratch + "/stdout";
+  const std::string errPath = scratch + "/stderr";
+  const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  RunResult result;
+  if (out >= 0 && err >= 0)
+    result.status = waitForStatus(startProgram(folder, arguments, out, err));
+  if (out >= 0) ::close(out);
+  if (err >= 0) ::close(err);
   result.out = tintery_test::readRaw(outPath);
   result.err = tintery_test::readRaw(errPath);
   return result;
@@ -275,20 +328,26 @@ class CliProgram : public ::testing::Test {
 TEST_F(CliProgram, ReportsVersionHelpAndUsageErrors) {
   const RunResult version = run({"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, std::string("tintery-cli ") + TINTERY_VERSION + "\n");
+  EXPECT_EQ(version.out, std::string("tintery-cli (Kelto Tintery) ") + TINTERY_VERSION + "\n");
 
   const RunResult help = run({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("Usage: tintery-cli", 0), 0u) << help.out;
   EXPECT_TRUE(help.err.empty());
 
-  for (const auto& arguments : std::vector<std::vector<std::string>>{
-           {}, {"--variants=0", "a.bmp"}, {"--frobnicate", "a.bmp"}}) {
+  // A usage error: the reason and where to find help, not the whole help.
+  const std::pair<std::vector<std::string>, std::string> usageCases[] = {
+      {{}, "no input files"},
+      {{"--variants=0", "a.bmp"}, "--variants: 0 is out of range (1 to 1000)"},
+      {{"--frobnicate", "a.bmp"}, "unknown option '--frobnicate'"},
+      {{"--quality", "101", "a.bmp"}, "--quality: 101 is out of range (0 to 100)"},
+  };
+  for (const auto& [arguments, reason] : usageCases) {
     const RunResult usage = run(arguments);
     EXPECT_EQ(usage.status, 2);
     EXPECT_TRUE(usage.out.empty());
-    EXPECT_EQ(usage.err.rfind("tintery-cli: ", 0), 0u) << usage.err;
-    EXPECT_NE(usage.err.find("Usage: tintery-cli"), std::string::npos);
+    EXPECT_EQ(usage.err,
+              "tintery-cli: " + reason + "\nTry 'tintery-cli --help' for more information.\n");
   }
   EXPECT_TRUE(listFolder(work.path()).empty());
 }
@@ -343,6 +402,109 @@ TEST_F(CliProgram, NamesEverySkippedFileAndExitsWithOne) {
             (std::vector<std::string>{"good (H +33%).bmp", "good (H -34%).bmp"}));
 }
 
+// Reads whatever `fd` holds until its end.
+std::string drain(int fd) {
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  return text;
+}
+
+TEST_F(CliProgram, KeepsConvertingWhenTheReaderOfItsOutputHasGone) {
+  // As in "tintery-cli ... | true": the reader has gone before the first
+  // line (it is closed before the program starts, so every write fails).
+  std::vector<std::string> arguments{"-n", "2"};
+  for (const char* name : {"a.bmp", "b.bmp", "c.bmp", "d.bmp", "e.bmp"}) {
+    writePicture(name);
+    arguments.push_back(name);
+  }
+  int pipeEnds[2];
+  ASSERT_EQ(::pipe(pipeEnds), 0);
+  ::close(pipeEnds[0]);
+  const int err = ::open(scratch.at("stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const pid_t child = startProgram(work.path(), arguments, pipeEnds[1], err);
+  ::close(pipeEnds[1]);
+  ::close(err);
+
+  EXPECT_EQ(waitForStatus(child), 0) << tintery_test::readRaw(scratch.at("stderr"));
+  EXPECT_EQ(tintery_test::readRaw(scratch.at("stderr")), "");
+  for (const char* name : {"a.bmp", "b.bmp", "c.bmp", "d.bmp", "e.bmp"}) {
+    EXPECT_EQ(listFolder(work.at(std::string(name) + " (Hue)")).size(), 2u) << name;
+  }
+}
+
+TEST_F(CliProgram, SaysOnceWhenItsOutputCannotBeWrittenAndGoesOn) {
+  // A full disk under standard output loses the folder list: said once, and
+  // the exit status tells, but every file is still converted.
+  std::vector<std::string> arguments{"-n", "2"};
+  for (const char* name : {"a.bmp", "b.bmp", "c.bmp"}) {
+    writePicture(name);
+    arguments.push_back(name);
+  }
+  const int full = ::open("/dev/full", O_WRONLY);
+  ASSERT_GE(full, 0);
+  const int err = ::open(scratch.at("stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  EXPECT_EQ(waitForStatus(startProgram(work.path(), arguments, full, err)), 1);
+  ::close(full);
+  ::close(err);
+  EXPECT_EQ(tintery_test::readRaw(scratch.at("stderr")),
+            std::string("tintery-cli: standard output: ") + std::strerror(ENOSPC) + "\n");
+  for (const char* name : {"a.bmp", "b.bmp", "c.bmp"}) {
+    EXPECT_EQ(listFolder(work.at(std::string(name) + " (Hue)")).size(), 2u) << name;
+  }
+}
+
+TEST_F(CliProgram, StopsOnInterruptOrTerminationWithTheSignalsStatus) {
+  // Enough files with long names that the list of folders cannot fit into
+  // the (shrunk) pipe twice: the program is still converting when the
+  // signal is sent after the first read.
+  constexpr int kFiles = 60;
+  const std::string longName(150, 'p');
+  for (const auto& [signal, expected] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
+    TempFolder batch;
+    std::vector<std::string> arguments{"-n", "2", "-j", "1"};
+    for (int i = 0; i < kFiles; ++i) {
+      const std::string name = longName + std::to_string(i) + ".bmp";
+      ASSERT_TRUE(tintery_test::writeBytes(batch.at(name), tintery_test::bmp24Quadrants(8, 6)));
+      arguments.push_back(name);
+    }
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    ASSERT_EQ(::fcntl(pipeEnds[0], F_SETPIPE_SZ, 4096), 4096);
+    const int err = ::open(scratch.at("stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const pid_t child = startProgram(batch.path(), arguments, pipeEnds[1], err);
+    ::close(pipeEnds[1]);
+    ::close(err);
+    char buffer[4096];
+    ASSERT_GT(::read(pipeEnds[0], buffer, sizeof buffer), 0);
+    ::kill(child, signal);
+    drain(pipeEnds[0]);
+    ::close(pipeEnds[0]);
+
+    EXPECT_EQ(waitForStatus(child), expected) << signal;
+    EXPECT_NE(tintery_test::readRaw(scratch.at("stderr")).find("tintery-cli: cancelled\n"),
+              std::string::npos);
+    // It stopped early, and every folder holds complete variants only.
+    int folders = 0;
+    for (const std::string& name : listFolder(batch.path())) {
+      if (!name.ends_with(" (Hue)")) continue;
+      ++folders;
+      const std::string stem = name.substr(0, name.size() - 10);
+      for (const std::string& variant : listFolder(batch.at(name))) {
+        EXPECT_TRUE(variant == stem + " (H +33%).bmp" || variant == stem + " (H -34%).bmp")
+            << variant;
+        EXPECT_GT(tintery_test::sizeOnDisk(batch.at(name) + "/" + variant), 54) << variant;
+      }
+    }
+    EXPECT_GT(folders, 0);
+    EXPECT_LT(folders, kFiles);
+  }
+}
+
 TEST_F(CliProgram, LetsTheContentChooseTheCodec) {
   // BMP data under a JPEG name: read and written as BMP, named .jpg.
   writePicture("disguised.jpg");
@@ -375,7 +537,7 @@ TEST_F(CliProgram, DrawsProgressOnATerminalAndClearsItForMessages) {
     std::vector<std::string_view> arguments{"-n", "2", picture, missing};
     if (quiet) arguments.push_back("--quiet");
     // As if standard error were a terminal.
-    const int status = tintery::cli::runCli(arguments, out, err, true);
+    const int status = tintery::cli::runCli(arguments, out, err, {true, true});
     const std::string printed = readBack(out);
     const std::string shown = readBack(err);
     std::fclose(out);
@@ -386,16 +548,111 @@ TEST_F(CliProgram, DrawsProgressOnATerminalAndClearsItForMessages) {
     if (quiet) {
       EXPECT_EQ(shown, message);
     } else {
-      // One bar per variant: file name and variant count, two files of two
-      // variants making 0 % and 25 % before each write.
-      EXPECT_NE(shown.find("]   0%  a.bmp  1/2"), std::string::npos) << shown;
-      EXPECT_NE(shown.find("]  25%  a.bmp  2/2"), std::string::npos) << shown;
-      // The bar is erased before the message, which ends the output.
-      ASSERT_GE(shown.size(), message.size());
-      EXPECT_EQ(shown.substr(shown.size() - message.size() - 4), "\r\033[K" + message);
+      // One line per variant: two files of two variants making 0 % and 25 %
+      // before the writes of the first file.
+      EXPECT_NE(shown.find("]   0%  file 1 of 2  a.bmp  1/2"), std::string::npos) << shown;
+      EXPECT_NE(shown.find("]  25%  file 1 of 2  a.bmp  2/2"), std::string::npos) << shown;
+      // The line is erased before the message; the summary ends the output.
+      const std::string end = "\r\033[K" + message + "tintery-cli: 1 file converted, 1 skipped\n";
+      ASSERT_GE(shown.size(), end.size());
+      EXPECT_EQ(shown.substr(shown.size() - end.size()), end);
     }
     EXPECT_EQ(printed, work.at(quiet ? "a.bmp (Hue) (1)" : "a.bmp (Hue)") + "\n");
   }
+}
+
+TEST(CliProgress, FitsTheWidthAndShortensTheNameInTheMiddle) {
+  tintery::cli::ProgressState state;
+  state.done = 21;
+  state.total = 50;
+  state.file = 3;
+  state.files = 5;
+  state.variant = 2;
+  state.variantsPerFile = 10;
+  struct Case {
+    int width;
+    std::string_view name;
+    std::string_view line;
+  };
+  const Case cases[] = {
+      {80, "photo.jpg", "[############..................]  42%  file 3 of 5  photo.jpg  2/10"},
+      {50, "photo.jpg", "[#####.......]  42%  file 3 of 5  photo.jpg  2/10"},
+      // A name that does not fit gives up the bar first, then its middle.
+      {60, "a-rather-long-holiday-photo.jpg",
+       "[####......]  42%  file 3 of 5  a-rather-l\u2026-photo.jpg  2/10"},
+      {50, "a-rather-long-holiday-photo.jpg",
+       " 42%  file 3 of 5  a-rather-lon\u2026y-photo.jpg  2/10"},
+      {30, "a-rather-long-holiday-photo.jpg", " 42%  file 3 of 5"},
+      {20, "photo.jpg", " 42%  file 3 of 5"},
+      {5, "photo.jpg", " 42%"},
+      {4, "photo.jpg", ""},
+      // Wide characters take two columns each.
+      {50, "\u5199\u771f\u5199\u771f\u5199\u771f\u5199\u771f.png",
+       " 42%  file 3 of 5  \u5199\u771f\u5199\u771f\u5199\u771f\u5199\u771f.png  2/10"},
+      {40, "\u5199\u771f\u5199\u771f\u5199\u771f\u5199\u771f.png",
+       " 42%  file 3 of 5  \u5199\u771f\u5199\u2026\u771f.png  2/10"},
+      {80, "tab\there.png",
+       "[############..................]  42%  file 3 of 5  tab?here.png  2/10"},
+  };
+  for (const Case& c : cases) {
+    state.name = c.name;
+    EXPECT_EQ(tintery::cli::progressLine(c.width, state), c.line) << c.width << " " << c.name;
+  }
+
+  // Whatever the width and the name, the line leaves the last column free.
+  const std::string_view names[] = {
+      "x.png",
+      "a-file-name-of-some-length-that-goes-on-and-on-and-on-and-on-and-on-and-on.jpg",
+      "\u5199\u771f\u5199\u771f\u5199\u771f\u5199\u771f\u5199\u771f\u5199\u771f\u5199\u771f.gif",
+      "Cafe\u0301 cre\u0300me bru\u0302le\u0301e pour tout le monde.bmp",
+      "\xff\xfe broken bytes \xc3 and \U0001F600\U0001F600\U0001F600 faces.png",
+  };
+  for (const std::string_view name : names) {
+    state.name = name;
+    for (int width = 1; width <= 140; ++width) {
+      const std::string line = tintery::cli::progressLine(width, state);
+      EXPECT_LE(tintery::cli::displayColumns(line), width - 1) << width << " " << name;
+      if (width >= 20) {
+        EXPECT_NE(line.find("file 3 of 5"), std::string::npos) << width;
+      }
+    }
+  }
+}
+
+TEST(CliProgress, CountsColumnsAndChoosesTheWidth) {
+  const std::pair<std::string_view, int> columns[] = {
+      {"", 0},           {"abc", 3},  {"\u5199\u771f", 4}, {"e\u0301", 1},
+      {"\U0001F600", 2}, {"\xff", 1}, {"\u2026", 1},
+  };
+  for (const auto& [text, expected] : columns) {
+    EXPECT_EQ(tintery::cli::displayColumns(text), expected) << text;
+  }
+  EXPECT_EQ(tintery::cli::chooseWidth(132, "40"), 132);
+  EXPECT_EQ(tintery::cli::chooseWidth(0, "40"), 40);
+  for (const char* unusable : {static_cast<const char*>(nullptr), "", "0", "-5", "wide", "40x"}) {
+    EXPECT_EQ(tintery::cli::chooseWidth(0, unusable), 80) << (unusable ? unusable : "null");
+  }
+}
+
+TEST(CliSummary, CountsFilesAndNotesMergedShifts) {
+  using tintery::cli::RunTotals;
+  const std::pair<RunTotals, std::string> cases[] = {
+      {{48, 0, 2, 0, false}, "48 files converted, 2 skipped"},
+      {{1, 0, 0, 0, false}, "1 file converted"},
+      {{0, 0, 3, 0, false}, "0 files converted, 3 skipped"},
+      {{5, 2, 1, 4, false},
+       "5 files converted, 2 incomplete, 1 skipped, 4 variants could not be written"},
+      {{7, 1, 0, 1, false}, "7 files converted, 1 incomplete, 1 variant could not be written"},
+      {{3, 0, 0, 0, true}, "3 files would be converted"},
+  };
+  for (const auto& [totals, line] : cases) {
+    EXPECT_EQ(tintery::cli::summaryLine(totals), line);
+  }
+  EXPECT_EQ(tintery::cli::mergedShiftsNote(1000, 200, false),
+            "1000 variants asked for, 200 distinct shifts written per file");
+  EXPECT_EQ(tintery::cli::mergedShiftsNote(3, 1, true),
+            "3 variants asked for, 1 distinct shift per file would be written");
+  EXPECT_EQ(tintery::cli::mergedShiftsNote(10, 10, false), "");
 }
 
 // --- The whole conformance corpus in one run --------------------------------
