@@ -655,6 +655,94 @@ TEST(CliSummary, CountsFilesAndNotesMergedShifts) {
   EXPECT_EQ(tintery::cli::mergedShiftsNote(10, 10, false), "");
 }
 
+// --- Manual page and shell completion ------------------------------------
+
+// The option names ("-c", "--convert-to") that --help lists: the lines that
+// start an option's entry.
+std::set<std::string> helpOptions() {
+  std::set<std::string> names;
+  for (const std::string& line : lines(std::string(tintery::cli::usageText()))) {
+    if (!line.starts_with("  -") && !line.starts_with("      --")) continue;
+    std::size_t at = line.find_first_not_of(' ');
+    while (at < line.size() && line[at] == '-') {
+      const std::size_t end = line.find_first_of(", ", at);
+      names.insert(line.substr(at, end - at));
+      at = line.find_first_not_of(", ", end);
+      if (end == std::string::npos || line.compare(end, 2, ", ") != 0) break;
+    }
+  }
+  return names;
+}
+
+// The option names in the headings of the page's OPTIONS section (the line
+// after each .TP), with the page's escapes undone.
+std::set<std::string> manPageOptions(const std::string& page) {
+  std::set<std::string> names;
+  const std::vector<std::string> all = lines(page);
+  bool inOptions = false;
+  for (std::size_t i = 0; i + 1 < all.size(); ++i) {
+    if (all[i].starts_with(".SH")) inOptions = all[i] == ".SH OPTIONS";
+    if (!inOptions || all[i] != ".TP") continue;
+    std::string heading;
+    for (std::size_t k = 0; k < all[i + 1].size(); ++k) {
+      if (all[i + 1].compare(k, 2, "\\-") == 0) continue;  // "\-" is a plain '-'
+      heading.push_back(all[i + 1][k]);
+    }
+    // Each "\fB-name\fR".
+    std::size_t at = 0;
+    while ((at = heading.find("\\fB-", at)) != std::string::npos) {
+      const std::size_t end = heading.find("\\fR", at);
+      if (end == std::string::npos) break;
+      names.insert(heading.substr(at + 3, end - at - 3));
+      at = end;
+    }
+  }
+  return names;
+}
+
+TEST(CliDocumentation, ManualPageListsEveryOptionOfTheHelp) {
+  const std::set<std::string> help = helpOptions();
+  ASSERT_GT(help.size(), 15u);
+  EXPECT_TRUE(help.count("--output-dir") && help.count("-q")) << "the help is not parsed";
+  const std::string page = tintery_test::readRaw(TINTERY_SOURCE_DIR "/docs/man/tintery-cli.1");
+  EXPECT_EQ(manPageOptions(page), help);
+  const std::string window = tintery_test::readRaw(TINTERY_SOURCE_DIR "/docs/man/tintery.1");
+  EXPECT_TRUE(window.starts_with(".TH TINTERY 1")) << window.substr(0, 40);
+}
+
+// The status of `command` run by the shell, or -1.
+int shell(const std::string& command) {
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(CliDocumentation, CompletionScriptsParseAndKnowEveryOption) {
+  const std::string folder = TINTERY_SOURCE_DIR "/cli/completion/";
+  const std::pair<const char*, const char*> scripts[] = {
+      {"bash", "tintery-cli.bash"}, {"zsh", "_tintery-cli"}, {"fish", "tintery-cli.fish"}};
+  for (const auto& [shellName, file] : scripts) {
+    const std::string path = folder + file;
+    const std::string text = tintery_test::readRaw(path);
+    ASSERT_FALSE(text.empty()) << path;
+    for (const std::string& option : helpOptions()) {
+      if (option.starts_with("--")) {
+        // Bash and zsh spell long options out; fish names them after -l.
+        const std::string spelled =
+            std::string(shellName) == "fish" ? "-l " + option.substr(2) : option;
+        EXPECT_NE(text.find(spelled), std::string::npos) << file << " lacks " << option;
+      }
+    }
+    if (shell(std::string("command -v ") + shellName + " >/dev/null") != 0) {
+      std::printf("%s is not installed: %s not parsed\n", shellName, file);
+      continue;
+    }
+    EXPECT_EQ(shell(std::string(shellName) + " -n '" + path + "'"), 0) << file;
+  }
+  // The channel names -c takes.
+  const std::string bash = tintery_test::readRaw(folder + "tintery-cli.bash");
+  EXPECT_NE(bash.find("hue saturation brightness"), std::string::npos);
+}
+
 // --- The whole conformance corpus in one run --------------------------------
 
 // Every file of the test pictures (not the notes beside them), as paths
