@@ -61,7 +61,7 @@ int runCli(const std::vector<std::string_view>& arguments, std::FILE* out, std::
   std::vector<std::u16string> queue;
   queue.reserve(options.files.size());
   for (const std::string& file : options.files)
-    queue.push_back(s::str::utf8ToUtf16(file));
+    queue.push_back(s::str::nativeToUtf16(file));
 
   if (terminal.summary) {
     const std::string note = mergedShiftsNote(options.variants, variantsPerFile, options.dryRun);

@@ -143,10 +143,12 @@ void ConsoleReporter::onFolderCreated(std::u16string_view folder) {
 }
 
 void ConsoleReporter::onVariantFailed(std::u16string_view variantPath,
-                                      tintery_ns::VariantFailure failure) {
+                                      tintery_ns::VariantFailure failure, int error) {
   failure_ = true;
   ++totals_.failedVariants;
-  message(variantPath, tintery_ns::describe(failure));
+  std::string text(tintery_ns::describe(failure));
+  if (error != 0) text += ": " + tintery_ns::systemReason(error);
+  message(variantPath, text);
 }
 
 void ConsoleReporter::onFileDone(std::u16string_view path, std::u16string_view folder,

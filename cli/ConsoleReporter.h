@@ -49,7 +49,8 @@ class ConsoleReporter final : public s::image::gui::dialogs::tintery::IVariantJo
   void onFileWarning(std::u16string_view path, std::string_view problem) override;
   void onFolderCreated(std::u16string_view folder) override;
   void onVariantFailed(std::u16string_view variantPath,
-                       s::image::gui::dialogs::tintery::VariantFailure failure) override;
+                       s::image::gui::dialogs::tintery::VariantFailure failure,
+                       int error) override;
   void onFileDone(std::u16string_view path, std::u16string_view folder, std::int32_t written,
                   std::int32_t failed) override;
 

@@ -33,6 +33,9 @@ class IFileOutputStream : public io::IOutputStream {
   virtual bool commit() = 0;
   // Stores the pending bytes and makes the current position the file's end.
   virtual bool setEnd() = 0;
+  // The system's error number (errno) of the last failure of this stream,
+  // such as ENOSPC or EACCES; 0 when it had none or cannot tell.
+  virtual int getError() const { return 0; }
   // Diagnostics: system write calls made since the file was opened.
   virtual std::uint64_t getSystemWriteCount() const = 0;
 };

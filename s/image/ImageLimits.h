@@ -14,6 +14,11 @@ constexpr std::int32_t kMaxDimension = 65535;
 
 // The reason a reader gives for a refused picture.
 inline constexpr char kTooLargeProblem[] = "image too large";
+// The reason for a file whose pixel data could cover only a sliver of the
+// size it declares: decoding it at that size would turn a few bytes into
+// gigabytes of made-up pixels.
+inline constexpr char kTooSparseProblem[] =
+    "holds pixel data for only a small part of its declared size";
 
 constexpr bool isAcceptableSize(std::int64_t width, std::int64_t height) {
   return width > 0 && height > 0 && width <= kMaxDimension && height <= kMaxDimension &&

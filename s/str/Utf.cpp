@@ -36,9 +36,17 @@ void appendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-}  // namespace
+// Escaped bytes of a file name: U+DC80..U+DCFF (a byte below 0x80 is always
+// valid on its own).
+constexpr char16_t kEscapeBase = 0xDC00;
 
-std::u16string utf8ToUtf16(std::string_view utf8) {
+bool isEscapedByte(char16_t c) {
+  return c >= kEscapeBase + 0x80 && c <= kEscapeBase + 0xFF;
+}
+
+// Decodes UTF-8; `escapeBytes` keeps each byte of an invalid sequence as an
+// escaped byte instead of replacing the sequence with U+FFFD.
+std::u16string decodeUtf8(std::string_view utf8, bool escapeBytes) {
   std::u16string out;
   out.reserve(utf8.size());
   std::size_t i = 0;
@@ -58,7 +66,7 @@ std::u16string utf8ToUtf16(std::string_view utf8) {
     } else if ((lead & 0xF8) == 0xF0) {
       extra = 3, cp = lead & 0x07, minimum = 0x10000;
     } else {
-      appendUtf16(out, kReplacement);
+      out.push_back(escapeBytes ? static_cast<char16_t>(kEscapeBase + lead) : u'\uFFFD');
       ++i;
       continue;
     }
@@ -72,6 +80,12 @@ std::u16string utf8ToUtf16(std::string_view utf8) {
       cp = (cp << 6) | (static_cast<std::uint8_t>(utf8[j]) & 0x3F);
     }
     if (!ok || cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+      if (escapeBytes) {
+        // Only the lead byte; what follows is looked at again on its own.
+        out.push_back(static_cast<char16_t>(kEscapeBase + lead));
+        ++i;
+        continue;
+      }
       appendUtf16(out, kReplacement);
       i = j;  // resume at the first byte that did not fit
       continue;
@@ -82,7 +96,11 @@ std::u16string utf8ToUtf16(std::string_view utf8) {
   return out;
 }
 
-std::string utf16ToUtf8(std::u16string_view utf16) {
+// Encodes UTF-16 as UTF-8. A lone surrogate becomes U+FFFD; an escaped byte
+// may instead become the byte it keeps, or the text "\xNN".
+enum class LoneSurrogates { Replace, Bytes, Hex };
+
+std::string encodeUtf8(std::u16string_view utf16, LoneSurrogates lone) {
   std::string out;
   out.reserve(utf16.size());
   for (std::size_t i = 0; i < utf16.size(); ++i) {
@@ -92,11 +110,45 @@ std::string utf16ToUtf8(std::u16string_view utf16) {
       cp = 0x10000 + ((cp - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
       ++i;
     } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+      if (lone != LoneSurrogates::Replace && isEscapedByte(utf16[i])) {
+        const auto byte = static_cast<unsigned char>(utf16[i] - kEscapeBase);
+        if (lone == LoneSurrogates::Bytes) {
+          out.push_back(static_cast<char>(byte));
+        } else {
+          static constexpr char kHex[] = "0123456789ABCDEF";
+          out.append("\\x");
+          out.push_back(kHex[byte >> 4]);
+          out.push_back(kHex[byte & 0xF]);
+        }
+        continue;
+      }
       cp = kReplacement;
     }
     appendUtf8(out, cp);
   }
   return out;
+}
+
+}  // namespace
+
+std::u16string utf8ToUtf16(std::string_view utf8) {
+  return decodeUtf8(utf8, false);
+}
+
+std::string utf16ToUtf8(std::u16string_view utf16) {
+  return encodeUtf8(utf16, LoneSurrogates::Replace);
+}
+
+std::u16string nativeToUtf16(std::string_view native) {
+  return decodeUtf8(native, true);
+}
+
+std::string utf16ToNative(std::u16string_view text) {
+  return encodeUtf8(text, LoneSurrogates::Bytes);
+}
+
+std::string displayPath(std::u16string_view path) {
+  return encodeUtf8(path, LoneSurrogates::Hex);
 }
 
 char16_t foldCase(char16_t c) {

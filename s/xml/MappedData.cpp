@@ -87,7 +87,7 @@ bool writeAll(int fd, std::string_view bytes) {
 // folder.
 bool replaceFile(PathWin& path, std::string_view bytes) {
   if (!path.createParentFolders()) return false;
-  const std::string folder = str::utf16ToUtf8(path.getFolder());
+  const std::string folder = str::utf16ToNative(path.getFolder());
   std::string temporary = path.getNativePath() + str::utf16ToUtf8(MappedData::TEMPORARY_INFIX);
   temporary += "XXXXXX";
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
@@ -134,7 +134,7 @@ std::u16string MappedData::defaultFilePath() {
   path += kProductFolder;
   path += '/';
   path += kFileName;
-  return str::utf8ToUtf16(path);
+  return str::nativeToUtf16(path);
 }
 
 MappedData* MappedData::create(std::u16string_view filePath) {
@@ -197,7 +197,7 @@ bool MappedData::setAside() {
   for (int attempt = 0; attempt < kSetAsideAttempts; ++attempt) {
     const std::string candidate = attempt == 0 ? target : target + "." + std::to_string(attempt);
     if (renameWithoutReplacing(nativePath_, candidate)) {
-      setAsidePath_ = str::utf8ToUtf16(candidate);
+      setAsidePath_ = str::nativeToUtf16(candidate);
       return true;
     }
     if (errno != EEXIST) return false;
@@ -208,9 +208,9 @@ bool MappedData::setAside() {
 void MappedData::removeStaleTemporaries() {
   auto path = thread::own(PathWin::obtain(path_));
   if (path == nullptr) return;
-  const std::string folder = str::utf16ToUtf8(path->getFolder());
+  const std::string folder = str::utf16ToNative(path->getFolder());
   const std::string prefix =
-      str::utf16ToUtf8(path->getFileName()) + str::utf16ToUtf8(TEMPORARY_INFIX);
+      str::utf16ToNative(path->getFileName()) + str::utf16ToUtf8(TEMPORARY_INFIX);
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr) return;
   // A temporary file is only left behind by a write that never finished.

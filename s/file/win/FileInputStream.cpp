@@ -24,7 +24,7 @@ bool FileInputStream::open(std::u16string_view path) {
     close();
     return false;
   }
-  return openNative(str::utf16ToUtf8(path));
+  return openNative(str::utf16ToNative(path));
 }
 
 bool FileInputStream::open(const IPath& path) {

@@ -22,6 +22,8 @@ namespace s::file::win {
 void FileOutputStream::clear() {
   close();
   systemWrites_ = 0;
+  error_ = 0;
+  error_ = 0;
 }
 
 bool FileOutputStream::open(std::u16string_view path, bool append) {
@@ -29,7 +31,7 @@ bool FileOutputStream::open(std::u16string_view path, bool append) {
     close();
     return false;
   }
-  return openNative(str::utf16ToUtf8(path), append);
+  return openNative(str::utf16ToNative(path), append);
 }
 
 bool FileOutputStream::open(const IPath& path, bool append) {
@@ -39,13 +41,17 @@ bool FileOutputStream::open(const IPath& path, bool append) {
 bool FileOutputStream::openNative(const std::string& native, bool append) {
   close();
   systemWrites_ = 0;
+  error_ = 0;
   if (native.empty()) return false;
   const int flags = O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | (append ? 0 : O_TRUNC);
   int fd;
   do {
     fd = ::open(native.c_str(), flags, 0666);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    error_ = errno;
+    return false;
+  }
   std::int64_t position = 0;
   if (append) {
     const off_t end = ::lseek(fd, 0, SEEK_END);
@@ -81,10 +87,10 @@ bool canNameUnnamedFiles() {
 // Numbers the temporary names of one process.
 std::atomic<unsigned> temporaryCounter{0};
 
-int openExclusive(const std::string& path) {
+int openExclusive(int folder, const std::string& path) {
   int fd;
   do {
-    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    fd = ::openat(folder, path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
   } while (fd < 0 && errno == EINTR);
   return fd;
 }
@@ -94,32 +100,57 @@ int openExclusive(const std::string& path) {
 bool FileOutputStream::openNew(const IPath& target) {
   close();
   systemWrites_ = 0;
+  error_ = 0;
   const std::string& native = target.getNativePath();
-  if (native.empty() || native.back() == '/') return false;
-  const std::string folder = folderOf(native);
+  if (native.empty() || native.back() == '/') {
+    error_ = ENOENT;
+    return false;
+  }
+  return openNewAt(AT_FDCWD, folderOf(native), native);
+}
+
+bool FileOutputStream::openNewIn(int folder, const std::string& name) {
+  close();
+  systemWrites_ = 0;
+  error_ = 0;
+  if (folder < 0 || name.empty() || name.find('/') != std::string::npos) {
+    error_ = EINVAL;
+    return false;
+  }
+  return openNewAt(folder, ".", name);
+}
+
+bool FileOutputStream::openNewAt(int folder, const std::string& where, const std::string& target) {
   int fd = -1;
   if (canNameUnnamedFiles()) {
     do {
-      fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+      fd = ::openat(folder, where.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
   }
   std::string temporary;
   if (fd < 0) {
     // No unnamed files here: a hidden name beside the target instead.
-    const std::string name = native.substr(native.rfind('/') + 1);
+    const std::size_t slash = target.rfind('/');
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    const std::string prefix = folder == AT_FDCWD ? where + "/." : std::string(".");
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-      temporary = folder + "/." + name + "." + std::to_string(::getpid()) + "-" +
+      temporary = prefix + name + "." + std::to_string(::getpid()) + "-" +
                   std::to_string(temporaryCounter.fetch_add(1)) + ".part";
-      fd = openExclusive(temporary);
+      fd = openExclusive(folder, temporary);
       if (fd < 0 && errno != EEXIST) break;
     }
-    if (fd < 0) return false;
+    if (fd < 0) {
+      error_ = errno;
+      return false;
+    }
   }
   if (!adopt(fd, 0)) {
-    if (!temporary.empty()) ::unlink(temporary.c_str());
+    if (!temporary.empty()) ::unlinkat(folder, temporary.c_str(), 0);
+    error_ = ENOMEM;
     return false;
   }
-  newTarget_ = native;
+  folder_ = folder;
+  newTarget_ = target;
   temporaryName_ = std::move(temporary);
   return true;
 }
@@ -131,18 +162,21 @@ bool FileOutputStream::commit() {
     return false;
   }
   bool named = false;
-  if (writeBuffer()) {
+  // The data reaches the disk before the name does, so that a power cut
+  // never leaves a named but empty or partial file.
+  if (writeBuffer() && (::fdatasync(fd_) == 0 || errno == EINVAL)) {
     if (temporaryName_.empty()) {
       char procPath[64];
       std::snprintf(procPath, sizeof procPath, "/proc/self/fd/%d", fd_);
       // Linking never replaces: it fails when the name is taken.
-      named = ::linkat(AT_FDCWD, procPath, AT_FDCWD, newTarget_.c_str(), AT_SYMLINK_FOLLOW) == 0;
+      named = ::linkat(AT_FDCWD, procPath, folder_, newTarget_.c_str(), AT_SYMLINK_FOLLOW) == 0;
     } else {
-      named = renameWithoutReplacing(temporaryName_, newTarget_);
+      named = renameWithoutReplacingAt(folder_, temporaryName_, folder_, newTarget_);
       if (named) temporaryName_.clear();
     }
   }
   const int error = errno;
+  if (!named) error_ = error;
   if (named) newTarget_.clear();
   const bool closed = release();
   errno = error;
@@ -157,11 +191,12 @@ bool FileOutputStream::release() {
   buffer_.reset();
   pending_ = 0;
   position_ = 0;
-  if (!temporaryName_.empty()) ::unlink(temporaryName_.c_str());
+  if (!temporaryName_.empty()) ::unlinkat(folder_, temporaryName_.c_str(), 0);
   // A new file not committed is gone now: it was never named.
   const bool committed = newTarget_.empty();
   newTarget_.clear();
   temporaryName_.clear();
+  folder_ = AT_FDCWD;
   return clean && committed;
 }
 
@@ -172,7 +207,10 @@ bool FileOutputStream::writeBuffer() {
     ++systemWrites_;
     if (count < 0 && errno == EINTR) continue;
     // No progress without an error would loop forever: treat it as one.
-    if (count <= 0) return false;
+    if (count <= 0) {
+      error_ = count < 0 ? errno : ENOSPC;
+      return false;
+    }
     done += static_cast<std::size_t>(count);
   }
   pending_ = 0;

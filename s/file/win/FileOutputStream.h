@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include <fcntl.h>
+
 #include "s/file/IFileOutputStream.h"
 #include "s/thread/Pool.h"
 
@@ -20,9 +22,10 @@ namespace s::file::win {
 // close() and recycling store the pending bytes but, unlike flush(), do not
 // wait for the disk.
 //
-// A new file (openNew) is written as an unnamed file in the target's folder
-// and linked under its name at commit; where the file system has no unnamed
-// files, it is a hidden ".<name>.<pid>-<n>.part" file renamed at commit.
+// A new file (openNew, openNewIn) is written as an unnamed file in the
+// target's folder and linked under its name at commit, after its data has
+// reached the disk; where the file system has no unnamed files, it is a
+// hidden ".<name>.<pid>-<n>.part" file renamed at commit.
 class FileOutputStream final : public thread::PooledObject<FileOutputStream, IFileOutputStream> {
  public:
   static constexpr base::ClassTagText CLASS_TAG = u"s_file_win_FileOutputStream";
@@ -38,7 +41,12 @@ class FileOutputStream final : public thread::PooledObject<FileOutputStream, IFi
   bool open(std::u16string_view path, bool append) override;
   bool open(const IPath& path, bool append) override;
   bool openNew(const IPath& target) override;
+  // openNew for the file `name` in the open folder `folder` (a descriptor
+  // the caller keeps open until the stream is committed or closed): the
+  // file is created and named relative to that folder, wherever it is moved.
+  bool openNewIn(int folder, const std::string& name);
   bool commit() override;
+  int getError() const override { return error_; }
 
   bool write(const void* bytes, std::size_t count, std::size_t* written) override;
   bool flush() override;
@@ -52,6 +60,9 @@ class FileOutputStream final : public thread::PooledObject<FileOutputStream, IFi
 
  private:
   bool openNative(const std::string& native, bool append);
+  // Opens a new file for `target` (relative to `folder`), unnamed in the
+  // folder `where` (relative to `folder`).
+  bool openNewAt(int folder, const std::string& where, const std::string& target);
   // Writes the pending bytes at the file position, looping over partial
   // writes and interruptions.
   bool writeBuffer();
@@ -69,6 +80,10 @@ class FileOutputStream final : public thread::PooledObject<FileOutputStream, IFi
   std::int64_t position_ = 0;
   std::uint64_t systemWrites_ = 0;
   bool failed_ = false;
+  // The system's error number of the last failure, 0 when none.
+  int error_ = 0;
+  // The folder new files are created and named relative to.
+  int folder_ = AT_FDCWD;
   // Set while a stream opened with openNew awaits its commit: where the
   // file goes, and the temporary name it has until then (empty when the
   // file has no name yet).

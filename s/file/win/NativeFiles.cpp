@@ -10,15 +10,22 @@
 namespace s::file::win {
 
 bool renameWithoutReplacing(const std::string& from, const std::string& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  return renameWithoutReplacingAt(AT_FDCWD, from, AT_FDCWD, to);
+}
+
+bool renameWithoutReplacingAt(int fromFolder, const std::string& from, int toFolder,
+                              const std::string& to) {
+  if (::renameat2(fromFolder, from.c_str(), toFolder, to.c_str(), RENAME_NOREPLACE) == 0) {
+    return true;
+  }
   if (errno != EINVAL && errno != ENOSYS) return false;
   // The file system cannot refuse to replace; check first instead.
   struct stat info;
-  if (::lstat(to.c_str(), &info) == 0) {
+  if (::fstatat(toFolder, to.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
     errno = EEXIST;
     return false;
   }
-  return errno == ENOENT && ::rename(from.c_str(), to.c_str()) == 0;
+  return errno == ENOENT && ::renameat(fromFolder, from.c_str(), toFolder, to.c_str()) == 0;
 }
 
 bool syncFolder(const std::string& folder) {

@@ -39,7 +39,7 @@ std::u16string normalise(std::u16string_view text) {
   if (text[0] != u'/') {
     const std::string cwd = currentFolder();
     if (cwd.empty()) return {};
-    base = str::utf8ToUtf16(cwd);
+    base = str::nativeToUtf16(cwd);
   }
 
   std::vector<std::u16string_view> segments;
@@ -123,7 +123,7 @@ void PathWin::setPath(std::u16string_view text) {
 }
 
 void PathWin::setPathUtf8(std::string_view text) {
-  setPath(str::utf8ToUtf16(text));
+  setPath(str::nativeToUtf16(text));
 }
 
 void PathWin::setFull(std::u16string full) {
@@ -137,7 +137,7 @@ void PathWin::setFull(std::u16string full) {
     ++stemStart;
   const std::size_t dot = full_.rfind(u'.');
   if (dot != std::u16string::npos && dot >= stemStart) extensionStart_ = dot;
-  native_ = str::utf16ToUtf8(full_);
+  native_ = str::utf16ToNative(full_);
 }
 
 bool PathWin::exists() const {
@@ -252,7 +252,7 @@ PathWin* PathWin::firstFreeVariant() const {
     appendNumber(candidate, n);
     candidate.push_back(u')');
     candidate.append(tail);
-    if (!nameTaken(str::utf16ToUtf8(candidate))) break;
+    if (!nameTaken(str::utf16ToNative(candidate))) break;
   }
   // Appending to a normalised path keeps it normalised.
   result->given_ = candidate;

@@ -13,7 +13,9 @@
 namespace s::file::win {
 
 // The path object of the native platform (POSIX): "/" separates the parts,
-// there is no drive, and the native form is the UTF-8 text of the full path.
+// there is no drive, and the native form is the full path's bytes (UTF-8, with
+// the bytes of a name that is not valid UTF-8 kept as they came; see
+// str::nativeToUtf16).
 //
 // The full path is absolute and lexically normalised: a relative text is
 // resolved against the current folder, "." and empty segments are dropped,

@@ -39,6 +39,7 @@ using s::image::gui::dialogs::tintery::Hue;
 using s::image::gui::dialogs::tintery::IVariantJobListener;
 using s::image::gui::dialogs::tintery::Saturation;
 using s::image::gui::dialogs::tintery::SkipReason;
+using s::image::gui::dialogs::tintery::systemReason;
 using s::image::gui::dialogs::tintery::VariantFailure;
 using s::image::gui::dialogs::tintery::VariantJob;
 using s::thread::obtainOwned;
@@ -81,11 +82,13 @@ class RecordingListener : public IVariantJobListener {
   }
   void onFolderCreated(std::u16string_view folder) override {
     add("folder " + u8(folder));
-    if (onFolder) onFolder();
   }
-  void onVariantFailed(std::u16string_view path, VariantFailure failure) override {
-    add("failed " + u8(path) + ": " + std::string(describe(failure)));
+  void onVariantFailed(std::u16string_view path, VariantFailure failure, int error) override {
+    std::string line = "failed " + u8(path) + ": " + std::string(describe(failure));
+    if (error != 0) line += ": " + systemReason(error);
+    add(line);
   }
+  void onVariantPlanned(std::u16string_view path) override { add("planned " + u8(path)); }
   void onFileDone(std::u16string_view path, std::u16string_view folder, std::int32_t written,
                   std::int32_t failed) override {
     add("done " + u8(path) + " in " + u8(folder) + " " + std::to_string(written) + "/" +
@@ -95,7 +98,6 @@ class RecordingListener : public IVariantJobListener {
   std::vector<std::string> log;
   int statusCount = 0;
   std::function<void(int)> onUpdate;
-  std::function<void()> onFolder;
 
  private:
   void add(const std::string& line) {
@@ -181,9 +183,10 @@ TEST_F(VariantJobOnFiles, WritesTheDefaultHueVariantsAndReportsEachStep) {
   const auto setting = settingOf(Hue, 10, 0);
   const std::vector<std::string> log = run(*setting, {"photo.bmp"});
 
-  std::vector<std::string> expected{"ProcessStatusStart 0 0", "folder ~/photo.bmp (Hue)"};
+  std::vector<std::string> expected{"ProcessStatusStart 0 0"};
   for (int j = 0; j < 10; ++j)
     expected.push_back("ProcessStatusUpdate 10 " + std::to_string(j) + " photo.bmp");
+  expected.push_back("folder ~/photo.bmp (Hue)");
   expected.push_back("done ~/photo.bmp in ~/photo.bmp (Hue) 10/0");
   expected.push_back("ProcessStatusEnd 0 0");
   EXPECT_EQ(log, expected);
@@ -249,17 +252,17 @@ TEST_F(VariantJobOnFiles, ProgressCountsEveryQueuedFile) {
   EXPECT_EQ(run(*setting, {"a.bmp", "missing.bmp", "b.bmp"}),
             (std::vector<std::string>{
                 "ProcessStatusStart 0 0",
-                "folder ~/a.bmp (Saturation)",
                 "ProcessStatusUpdate 9 0 a.bmp",
                 "ProcessStatusUpdate 9 1 a.bmp",
                 "ProcessStatusUpdate 9 2 a.bmp",
+                "folder ~/a.bmp (Saturation)",
                 "done ~/a.bmp in ~/a.bmp (Saturation) 3/0",
                 // A skipped file sends no update; the numbers jump past it.
                 "skipped ~/missing.bmp: not found",
-                "folder ~/b.bmp (Saturation)",
                 "ProcessStatusUpdate 9 6 b.bmp",
                 "ProcessStatusUpdate 9 7 b.bmp",
                 "ProcessStatusUpdate 9 8 b.bmp",
+                "folder ~/b.bmp (Saturation)",
                 "done ~/b.bmp in ~/b.bmp (Saturation) 3/0",
                 "ProcessStatusEnd 0 0",
             }));
@@ -408,28 +411,29 @@ TEST(VariantJobWorkers, SeveralWorkersWriteTheSameFilesWithTheSameEvents) {
   }
 }
 
-TEST_F(VariantJobOnFiles, StopsAfterTheVariantBeingWrittenWhenCancelled) {
+TEST_F(VariantJobOnFiles, DropsTheVariantBeingWrittenWhenCancelled) {
   writePicture("a.bmp");
   writePicture("b.bmp");
   const auto setting = settingOf(Hue, 10, 0);
   RecordingListener listener(temp.path());
   VariantJob job(*setting, listener);
-  // Cancelled while the third variant is announced: it is still written.
+  // Cancelled while the third variant is announced: its encoder stops at
+  // its first write and nothing of it is kept.
   listener.onUpdate = [&job](int status) {
     if (status == 4) job.cancel();
   };
   job.run(queueOf({"a.bmp", "b.bmp"}));
   EXPECT_EQ(listener.log, (std::vector<std::string>{
                               "ProcessStatusStart 0 0",
-                              "folder ~/a.bmp (Hue)",
                               "ProcessStatusUpdate 20 0 a.bmp",
                               "ProcessStatusUpdate 20 1 a.bmp",
                               "ProcessStatusUpdate 20 2 a.bmp",
-                              "done ~/a.bmp in ~/a.bmp (Hue) 3/0",
+                              "folder ~/a.bmp (Hue)",
+                              "done ~/a.bmp in ~/a.bmp (Hue) 2/0",
                               "ProcessStatusEnd 0 0",
                           }));
   EXPECT_EQ(listFolder(temp.at("a.bmp (Hue)")),
-            (std::vector<std::string>{"a (H -46%).bmp", "a (H -64%).bmp", "a (H -82%).bmp"}));
+            (std::vector<std::string>{"a (H -64%).bmp", "a (H -82%).bmp"}));
   EXPECT_FALSE(exists(temp.at("b.bmp (Hue)")));
 }
 
@@ -438,19 +442,21 @@ TEST_F(VariantJobOnFiles, CancelBeforeAnyVariantLeavesNothingBehind) {
   const auto setting = settingOf(Hue, 10, 0);
   RecordingListener listener(temp.path());
   VariantJob job(*setting, listener);
-  listener.onFolder = [&job] { job.cancel(); };
+  // Cancelled as the first variant is announced: its folder never takes a
+  // name, and no hidden folder stays either.
+  listener.onUpdate = [&job](int) { job.cancel(); };
   job.run(queueOf({"a.bmp"}));
   EXPECT_EQ(listener.log, (std::vector<std::string>{
                               "ProcessStatusStart 0 0",
-                              "folder ~/a.bmp (Hue)",
+                              "ProcessStatusUpdate 10 0 a.bmp",
                               "done ~/a.bmp in ~/a.bmp (Hue) 0/0",
                               "ProcessStatusEnd 0 0",
                           }));
-  EXPECT_FALSE(exists(temp.at("a.bmp (Hue)")));
+  EXPECT_EQ(listFolder(temp.path()), (std::vector<std::string>{"a.bmp"}));
 
   // Cancelled before the run: only the two framing events.
   listener.log.clear();
-  listener.onFolder = nullptr;
+  listener.onUpdate = nullptr;
   job.run(queueOf({"a.bmp"}));
   EXPECT_EQ(listener.log,
             (std::vector<std::string>{"ProcessStatusStart 0 0", "ProcessStatusEnd 0 0"}));
@@ -495,6 +501,7 @@ class FailingStream final
   std::uint64_t getSystemWriteCount() const override {
     return file_ != nullptr ? file_->getSystemWriteCount() : 0;
   }
+  int getError() const override { return file_ != nullptr ? file_->getError() : 0; }
   bool write(const void* bytes, std::size_t count, std::size_t* written) override {
     if (written != nullptr) *written = 0;
     if (!isOpen()) return false;
@@ -534,15 +541,18 @@ class FaultyJob : public VariantJob {
       : VariantJob(setting, listener), victim_(std::move(victim)), fault_(fault) {}
 
  protected:
-  s::file::IFileOutputStream* openOutput(s::file::IPath& variant) override {
+  s::file::IFileOutputStream* openOutput(int folder, const std::string& name,
+                                         const s::file::IPath& variant) override {
     const std::string path = u8(variant.getFullPath());
-    if (path.find(victim_) == std::string::npos) return VariantJob::openOutput(variant);
+    if (path.find(victim_) == std::string::npos) {
+      return VariantJob::openOutput(folder, name, variant);
+    }
     if (fault_ == Fault::NoStream) return nullptr;
     FailingStream* stream = FailingStream::obtain();
     // The real stream receives the first bytes, as on a disk that fills up
     // during the write.
     auto* file = FileOutputStream::obtain();
-    file->openNew(variant);
+    file->openNewIn(folder, name);
     stream->wrap(file, fault_ == Fault::ShortWrite ? 20 : SIZE_MAX, fault_ == Fault::FailedCommit,
                  fault_ == Fault::NameTaken ? path : "");
     return stream;
@@ -576,11 +586,11 @@ TEST_F(VariantJobOnFiles, ReportsAVariantThatCannotBeWrittenAndLeavesNothingOfIt
     EXPECT_EQ(listener.log,
               (std::vector<std::string>{
                   "ProcessStatusStart 0 0",
-                  "folder ~/a.bmp (Saturation)",
                   "ProcessStatusUpdate 3 0 a.bmp",
                   "ProcessStatusUpdate 3 1 a.bmp",
                   "failed ~/a.bmp (Saturation)/a (S +70%).bmp: " + std::string(c.outcome),
                   "ProcessStatusUpdate 3 2 a.bmp",
+                  "folder ~/a.bmp (Saturation)",
                   "done ~/a.bmp in ~/a.bmp (Saturation) 2/1",
                   "ProcessStatusEnd 0 0",
               }))
@@ -636,7 +646,7 @@ TEST_F(VariantJobOnFiles, AFolderThatCannotBeCreatedSkipsTheFile) {
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_EQ(text,
             "ProcessStatusStart 0 0\n"
-            "skipped ~/a.bmp: cannot create the variant folder\n"
+            "skipped ~/a.bmp: cannot create the variant folder: permission denied\n"
             "ProcessStatusEnd 0 0\n");
   EXPECT_EQ(listFolder(temp.path()), (std::vector<std::string>{"a.bmp"}));
 }

@@ -184,7 +184,7 @@ void XdndTarget::deliver() {
     NativeMessage message;
     message.kind = MessageKind::FilesDropped;
     for (const std::string& path : paths)
-      message.paths.push_back(str::utf8ToUtf16(path));
+      message.paths.push_back(str::nativeToUtf16(path));
     taken = target_->deliverDrop(message);
   }
   finish(taken);

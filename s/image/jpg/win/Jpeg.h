@@ -63,8 +63,10 @@ class Jpeg final : public thread::PooledObject<Jpeg, SinglePictureImage<IJpeg>> 
   // but compresses the picture's own rows: no store is filled, so a variant
   // costs no second copy of its picture. Opaque pictures only (a JPEG file
   // decodes to one); false for a picture with alpha, or when the library
-  // fails or the stream refuses the bytes.
-  bool writeLike(IBufferedImage* image, io::IOutputStream& stream) const;
+  // fails or the stream refuses the bytes. `quality` (0 to 100) is the
+  // library's quality setting.
+  bool writeLike(IBufferedImage* image, io::IOutputStream& stream,
+                 std::int32_t quality = kDefaultQuality) const;
 
  private:
   // Copies the saved APP1 and APP2 segments of a file being read.

@@ -177,12 +177,13 @@ bool Jpeg::write(io::IOutputStream& stream) {
   return compress(stream, nullptr, quality_);
 }
 
-bool Jpeg::writeLike(IBufferedImage* imageInterface, io::IOutputStream& stream) const {
+bool Jpeg::writeLike(IBufferedImage* imageInterface, io::IOutputStream& stream,
+                     std::int32_t quality) const {
   auto* image = static_cast<image::win::BufferedImage*>(imageInterface);
   if (image == nullptr) return false;
   if (image->hasFilters()) image = static_cast<image::win::BufferedImage*>(image->getFiltered());
   if (image == nullptr || image->getPixels() == nullptr || image->hasAlpha()) return false;
-  return compress(stream, image, kDefaultQuality);
+  return compress(stream, image, std::clamp(quality, 0, 100));
 }
 
 bool Jpeg::compress(io::IOutputStream& stream, image::win::BufferedImage* picture,

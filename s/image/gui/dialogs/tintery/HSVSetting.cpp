@@ -6,6 +6,7 @@
 #include "s/file/IPath.h"
 #include "s/file/win/PathWin.h"
 #include "s/image/filters/colors/Hsv.h"
+#include "s/image/gui/dialogs/tintery/VariantJob.h"
 
 namespace s::image::gui::dialogs::tintery {
 
@@ -138,9 +139,41 @@ std::u16string variantFilePath(std::u16string_view folder, const file::IPath& so
   return path;
 }
 
-file::win::PathWin* variantFolderPath(const file::IPath& source, std::int32_t mode) {
+bool isVariantFolderName(std::u16string_view name) {
+  // An optional " (n)" at the end, n a whole number.
+  if (name.size() > 4 && name.back() == u')') {
+    const std::size_t open = name.rfind(u" (");
+    if (open != std::u16string_view::npos && open + 3 < name.size()) {
+      const std::u16string_view digits = name.substr(open + 2, name.size() - open - 3);
+      if (std::all_of(digits.begin(), digits.end(),
+                      [](char16_t c) { return c >= u'0' && c <= u'9'; })) {
+        const std::u16string_view rest = name.substr(0, open);
+        for (const ModeNames& names : kModeNames) {
+          if (rest.ends_with(names.folderSuffix)) {
+            name = rest;
+            break;
+          }
+        }
+      }
+    }
+  }
+  for (const ModeNames& names : kModeNames) {
+    if (!name.ends_with(names.folderSuffix)) continue;
+    const std::u16string_view file = name.substr(0, name.size() - names.folderSuffix.size());
+    const std::size_t slash = file.rfind(u'/');
+    if (slash != std::u16string_view::npos) return false;
+    thread::Owned<file::win::PathWin> path =
+        thread::own(file::win::PathWin::obtain(std::u16string(u"/") + std::u16string(file)));
+    return path != nullptr && !path->getStem().empty() && hasSupportedExtension(*path);
+  }
+  return false;
+}
+
+file::win::PathWin* variantFolderPath(const file::IPath& source, std::int32_t mode,
+                                      std::u16string_view outputFolder) {
   if (!isHsvMode(mode)) return nullptr;
-  std::u16string wanted(source.getFolder());
+  std::u16string wanted(outputFolder.empty() ? source.getFolder() : outputFolder);
+  if (!outputFolder.empty() && wanted.back() != u'/') wanted.push_back(u'/');
   wanted.append(source.getFileName());
   wanted.append(folderSuffix(mode));
   thread::Owned<file::win::PathWin> path = thread::own(file::win::PathWin::obtain(wanted));

@@ -1,19 +1,27 @@
 #include "s/image/gui/dialogs/tintery/VariantJob.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <mutex>
 #include <optional>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "s/base/ClassTag.h"
 #include "s/file/win/FileOutputStream.h"
+#include "s/file/win/NativeFiles.h"
 #include "s/file/win/PathWin.h"
 #include "s/image/FormatDetection.h"
 #include "s/image/IEncodedImage.h"
 #include "s/image/ImageLimits.h"
 #include "s/image/filters/colors/Hsv.h"
 #include "s/image/gui/dialogs/tintery/HSVSetting.h"
+#include "s/image/gui/dialogs/tintery/MemoryBudget.h"
+#include "s/image/gui/dialogs/tintery/VariantFolder.h"
 #include "s/image/gui/dialogs/tintery/VariantWorkers.h"
 #include "s/image/jpg/win/Jpeg.h"
 #include "s/image/win/BufferedImage.h"
@@ -79,11 +87,12 @@ bool shiftInto(const BufferedImageSet& set, const std::vector<char>& transparent
 // rows: a store of its own would cost every worker another copy of the
 // picture, and the bytes are the same either way.
 void encodeAndWrite(IEncodedImage& codec, BufferedImageSet& pictures, io::IOutputStream& stream,
-                    bool& encoded, bool& written) {
+                    std::int32_t jpegQuality, bool& encoded, bool& written) {
   if (std::u16string_view(codec.getExtension()) == u".jpg" && pictures.getCount() == 1 &&
       !pictures.get(0)->hasAlpha()) {
     encoded = true;
-    written = static_cast<const jpg::win::Jpeg&>(codec).writeLike(pictures.get(0), stream);
+    written = static_cast<const jpg::win::Jpeg&>(codec).writeLike(pictures.get(0), stream,
+                                                                   jpegQuality);
     return;
   }
   thread::Owned<IEncodedImage> variant = thread::own(codec.encodeSetLike(&pictures));
@@ -91,12 +100,68 @@ void encodeAndWrite(IEncodedImage& codec, BufferedImageSet& pictures, io::IOutpu
   written = encoded && variant->write(stream);
 }
 
+// Passes bytes on to a variant's file until the run is cancelled, then
+// refuses them: the encoder stops at its next write, within moments even on
+// a large picture, and the unfinished variant is dropped unnamed.
+class CancellableStream final : public io::IOutputStream {
+ public:
+  CancellableStream(io::IOutputStream& target, const std::atomic<bool>& cancelled)
+      : target_(target), cancelled_(cancelled) {}
+
+  base::ClassTag getClassTag() const override { return target_.getClassTag(); }
+  base::IObject* newInstance() const override { return nullptr; }
+  bool write(const void* bytes, std::size_t count, std::size_t* written) override {
+    if (cancelled_.load(std::memory_order_relaxed)) {
+      if (written != nullptr) *written = 0;
+      return false;
+    }
+    return target_.write(bytes, count, written);
+  }
+  bool flush() override { return target_.flush(); }
+  bool seekToEnd() override { return target_.seekToEnd(); }
+  bool seekTo(std::int64_t position) override { return target_.seekTo(position); }
+  std::int64_t getPosition() const override { return target_.getPosition(); }
+  bool isOpen() const override { return target_.isOpen(); }
+  bool close() override { return target_.close(); }
+  void recycle() override {}
+
+ private:
+  io::IOutputStream& target_;
+  const std::atomic<bool>& cancelled_;
+};
+
+// Bytes a worker needs for one variant of `set`: its shifted copy, and as
+// much again for what the encoders keep while they work (rows, palettes,
+// compressed data).
+std::int64_t workingBytesOf(const BufferedImageSet& set) {
+  std::int64_t pixels = 0;
+  for (std::int32_t e = 0; e < set.getCount(); ++e)
+    pixels += std::int64_t{set.get(e)->getWidth()} * set.get(e)->getHeight();
+  return pixels * 4 * 2;
+}
+
+bool isDiskFull(int error) {
+  return error == ENOSPC || error == EDQUOT;
+}
+
 }  // namespace
+
+std::string systemReason(int error) {
+  if (error == 0) return {};
+  std::string text = std::strerror(error);
+  if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z' && (text.size() < 2 || text[1] < 'A' ||
+                                                             text[1] > 'Z')) {
+    text[0] = static_cast<char>(text[0] - 'A' + 'a');
+  }
+  return text;
+}
 
 std::string_view describe(SkipReason reason) {
   switch (reason) {
     case SkipReason::NotFound:
       return "not found";
+    case SkipReason::Unreadable:
+      return "cannot read the file";
     case SkipReason::Folder:
       return "is a folder";
     case SkipReason::UnsupportedExtension:
@@ -115,6 +180,10 @@ std::string_view describe(SkipReason reason) {
       return "no variants to write";
     case SkipReason::FolderNotCreated:
       return "cannot create the variant folder";
+    case SkipReason::TooSparse:
+      return kTooSparseProblem;
+    case SkipReason::NotEnoughMemory:
+      return "not enough memory for a picture of this size";
   }
   return "skipped";
 }
@@ -199,10 +268,20 @@ VariantJob::LoadedFile VariantJob::load(std::u16string_view entry) const {
 
   file.source = thread::own(PathWin::obtain(entry));
   const PathWin* source = file.source.get();
-  if (source == nullptr || !source->exists()) return skip(SkipReason::NotFound);
-  if (source->isFolder()) return skip(SkipReason::Folder);
+  if (source == nullptr || source->getNativePath().empty()) return skip(SkipReason::NotFound);
+  // The system's own answer, so that a file behind a folder we may not
+  // enter is not "not found", and one we may not read is not "not an image".
+  struct stat info;
+  if (::stat(source->getNativePath().c_str(), &info) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return skip(SkipReason::NotFound);
+    return skip(SkipReason::Unreadable, systemReason(errno));
+  }
+  if (S_ISDIR(info.st_mode)) return skip(SkipReason::Folder);
   if (!hasSupportedExtension(*source)) return skip(SkipReason::UnsupportedExtension);
   if (setting_.shifts.isEmpty()) return skip(SkipReason::NoVariants);
+  if (::access(source->getNativePath().c_str(), R_OK) != 0) {
+    return skip(SkipReason::Unreadable, systemReason(errno));
+  }
 
   // The content decides the format, whatever the extension says. The file
   // is read and decoded before its folder is made, so that a file that is
@@ -225,6 +304,7 @@ VariantJob::LoadedFile VariantJob::load(std::u16string_view entry) const {
   const std::string_view problem = file.codec->getProblem();
   if (file.set == nullptr || file.set->getCount() == 0) {
     if (problem == kTooLargeProblem) return skip(SkipReason::TooLarge);
+    if (problem == kTooSparseProblem) return skip(SkipReason::TooSparse);
     return skip(SkipReason::Damaged, problem.empty() ? "nothing could be decoded" : problem);
   }
   file.warning = problem;
@@ -234,9 +314,10 @@ VariantJob::LoadedFile VariantJob::load(std::u16string_view entry) const {
   return file;
 }
 
-file::IFileOutputStream* VariantJob::openOutput(file::IPath& variant) {
+file::IFileOutputStream* VariantJob::openOutput(int folder, const std::string& name,
+                                                const file::IPath& /*variant*/) {
   file::win::FileOutputStream* stream = file::win::FileOutputStream::obtain();
-  if (stream != nullptr) stream->openNew(variant);
+  if (stream != nullptr) stream->openNewIn(folder, name);
   return stream;
 }
 
@@ -244,6 +325,18 @@ void VariantJob::sendUpdate(std::int32_t fileCount, std::int32_t index, std::int
                             std::u16string_view name) {
   const std::int64_t m = setting_.shifts.getLength();
   listener_.onStatus(kProcessStatusUpdate, saturate(fileCount * m), saturate(index * m + j), name);
+}
+
+std::int32_t VariantJob::workersFor(const BufferedImageSet& set, bool& overlap) const {
+  const std::int64_t perWorker = workingBytesOf(set);
+  const std::int64_t budget = memoryBudget_ > 0 ? memoryBudget_ : availableMemory();
+  const std::int32_t workers = workers_->getCount();
+  // Loading the next file beside the workers may take as much again; only
+  // when the picture is small against what is free.
+  overlap = workers > 1 && (budget < 0 || perWorker * (workers + 1) <= budget);
+  if (budget < 0) return workers;
+  const std::int64_t fit = budget / std::max<std::int64_t>(perWorker, 1);
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(fit, 0, workers));
 }
 
 void VariantJob::processFile(LoadedFile& file, std::int32_t index, std::int32_t fileCount,
@@ -256,33 +349,69 @@ void VariantJob::processFile(LoadedFile& file, std::int32_t index, std::int32_t 
     listener_.onFileSkipped(entry, *file.skipped, file.detail);
     return loadNext();
   }
-  if (!file.warning.empty()) listener_.onFileWarning(entry, file.warning);
 
   const PathWin& source = *file.source;
-  thread::Owned<PathWin> folder = thread::own(variantFolderPath(source, setting_.mode));
-  if (folder == nullptr) {
-    listener_.onFileSkipped(entry, SkipReason::FolderNotCreated, {});
+  const std::int32_t count = setting_.shifts.getLength();
+  // Each worker needs a shifted copy of the picture: as many work at once
+  // as the memory free for them allows, at least one.
+  bool overlap = false;
+  const std::int32_t workers = workersFor(*file.set, overlap);
+  if (workers < 1) {
+    listener_.onFileSkipped(entry, SkipReason::NotEnoughMemory, {});
+    file.set.reset();
+    file.codec.reset();
     return loadNext();
   }
-  listener_.onFolderCreated(folder->getFullPath());
+  if (!file.warning.empty()) listener_.onFileWarning(entry, file.warning);
+
+  const std::string wanted =
+      str::utf16ToNative(std::u16string(source.getFileName()) + std::u16string(folderSuffix(setting_.mode)));
+  const std::string parent = outputFolder_.empty()
+                                 ? file::win::folderOf(source.getNativePath())
+                                 : str::utf16ToNative(outputFolder_);
+  if (dryRun_) {
+    const std::u16string folder =
+        str::nativeToUtf16(VariantFolder::firstFreePath(parent, wanted));
+    listener_.onFolderCreated(folder);
+    for (std::int32_t j = 0; j < count && !isCancelled(); ++j) {
+      sendUpdate(fileCount, index, j, source.getFileName());
+      listener_.onVariantPlanned(variantFilePath(folder, source, setting_, j));
+    }
+    listener_.onFileDone(entry, folder, isCancelled() ? 0 : count, 0);
+    file.set.reset();
+    file.codec.reset();
+    return loadNext();
+  }
+
+  VariantFolder folder;
+  if (!folder.create(parent, wanted)) {
+    listener_.onFileSkipped(entry, SkipReason::FolderNotCreated, systemReason(errno));
+    file.set.reset();
+    file.codec.reset();
+    return loadNext();
+  }
 
   // Each worker shifts into pictures of its own and writes through its own
   // stream; the source set and codec are only read. Updates go out in
   // order before each variant is handed over, failures in order as soon as
-  // every earlier variant is done.
+  // every earlier variant is done. The folder, named with its first variant,
+  // is announced when the file is done, so that the events are the same
+  // whatever the number of workers.
   // With more workers, the next file is loaded on this thread once the
   // last variant is handed over, while the workers finish.
-  const std::int32_t count = setting_.shifts.getLength();
   IEncodedImage& codec = *file.codec;
   const BufferedImageSet& set = *file.set;
-  std::vector<thread::Owned<BufferedImageSet>> shifted(
-      static_cast<std::size_t>(workers_->getCount()));
+  workers_->setLimit(workers);
+  std::vector<thread::Owned<BufferedImageSet>> shifted(static_cast<std::size_t>(workers));
   std::vector<VariantOutcome> outcomes(static_cast<std::size_t>(count));
   std::vector<char> finished(static_cast<std::size_t>(count), 0);
   std::mutex finishedLock;
+  // Set by the first variant that finds the disk full: the file stops there.
+  std::atomic<bool> diskFull{false};
   std::int32_t reported = 0;
   std::int32_t written = 0;
   std::int32_t failed = 0;
+  bool diskFullReported = false;
   const auto reportFinished = [&] {
     while (reported < count) {
       {
@@ -292,35 +421,50 @@ void VariantJob::processFile(LoadedFile& file, std::int32_t index, std::int32_t 
       const VariantOutcome& outcome = outcomes[static_cast<std::size_t>(reported)];
       if (outcome.written) {
         ++written;
-      } else {
+      } else if (!outcome.cancelled) {
         ++failed;
-        listener_.onVariantFailed(outcome.target, outcome.failure);
+        // A full disk is told once; the variants that were under way then
+        // fail the same way.
+        const bool full = isDiskFull(outcome.error);
+        if (!full || !diskFullReported) {
+          listener_.onVariantFailed(outcome.target, outcome.failure, outcome.error);
+        }
+        diskFullReported = diskFullReported || full;
       }
       ++reported;
     }
   };
-  for (std::int32_t j = 0; j < count && !isCancelled(); ++j) {
+  std::int32_t handedOver = 0;
+  for (std::int32_t j = 0; j < count && !isCancelled() && !diskFull.load(); ++j) {
     sendUpdate(fileCount, index, j, source.getFileName());
     workers_->run([&, j](std::int32_t worker) {
       VariantOutcome outcome =
-          writeVariant(codec, set, file.transparent, source, folder->getFullPath(), j,
+          writeVariant(codec, set, file.transparent, source, folder, j,
                        shifted[static_cast<std::size_t>(worker)]);
+      if (isDiskFull(outcome.error)) diskFull.store(true);
       std::lock_guard<std::mutex> lock(finishedLock);
       outcomes[static_cast<std::size_t>(j)] = std::move(outcome);
       finished[static_cast<std::size_t>(j)] = 1;
     });
+    ++handedOver;
     reportFinished();
   }
   // With one worker every variant is written by now; the file's pictures
   // are let go before the next file is loaded, below.
-  const bool overlap = workers_->getCount() > 1;
   if (overlap) loadNext();
   workers_->waitAll();
+  // Variants never handed over count as done, unwritten and unreported.
+  for (std::int32_t j = handedOver; j < count; ++j) {
+    outcomes[static_cast<std::size_t>(j)].cancelled = true;
+    finished[static_cast<std::size_t>(j)] = 1;
+  }
   reportFinished();
-  // Nothing was written (every write failed, or the run was cancelled): the
-  // folder is ours and new, so it goes again rather than stay behind empty.
-  if (written == 0) std::remove(folder->getNativePath().c_str());
-  listener_.onFileDone(entry, folder->getFullPath(), written, failed);
+  shifted.clear();
+  // A folder that got no variant (every write failed, or the run was
+  // cancelled first) never took its name and goes again now.
+  const std::u16string folderPath = str::nativeToUtf16(folder.path());
+  if (written > 0) listener_.onFolderCreated(folderPath);
+  listener_.onFileDone(entry, folderPath, written, failed);
   if (!overlap) {
     file.set.reset();
     file.codec.reset();
@@ -332,32 +476,52 @@ VariantJob::VariantOutcome VariantJob::writeVariant(IEncodedImage& codec,
                                                     const BufferedImageSet& set,
                                                     const std::vector<char>& transparent,
                                                     const file::IPath& source,
-                                                    std::u16string_view folder, std::int32_t j,
+                                                    VariantFolder& folder, std::int32_t j,
                                                     thread::Owned<BufferedImageSet>& shifted) {
   VariantOutcome outcome;
-  outcome.target = variantFilePath(folder, source, setting_, j);
+  const std::u16string folderPath = str::nativeToUtf16(folder.path());
+  outcome.target = variantFilePath(folderPath, source, setting_, j);
   outcome.failure = VariantFailure::CannotOpen;
   thread::Owned<PathWin> path = thread::own(PathWin::obtain(outcome.target));
   if (path == nullptr) return outcome;
-  thread::Owned<file::IFileOutputStream> stream = thread::own(openOutput(*path));
-  if (stream == nullptr || !stream->isOpen()) return outcome;
+  const std::u16string_view name = path->getFileName();
+  thread::Owned<file::IFileOutputStream> stream =
+      thread::own(openOutput(folder.descriptor(), str::utf16ToNative(name), *path));
+  if (stream == nullptr || !stream->isOpen()) {
+    outcome.error = stream != nullptr ? stream->getError() : 0;
+    return outcome;
+  }
 
   bool encodedAll = false;
   bool wroteAll = false;
   if (shiftInto(set, transparent, setting_, j, shifted)) {
-    encodeAndWrite(codec, *shifted, *stream, encodedAll, wroteAll);
+    CancellableStream cancellable(*stream, cancelled_);
+    encodeAndWrite(codec, *shifted, cancellable, jpegQuality_, encodedAll, wroteAll);
   }
-  // The variant gets its name only now, complete; an incomplete one is
-  // dropped unnamed.
-  if (encodedAll && wroteAll && stream->commit()) {
-    outcome.written = true;
+  if (isCancelled()) {
+    // Dropped unnamed: nothing of it stays.
+    stream->close();
+    outcome.cancelled = true;
     return outcome;
   }
+  // The variant gets its name only now, complete; an incomplete one is
+  // dropped unnamed. The folder takes its own name with its first variant.
+  if (encodedAll && wroteAll && stream->commit()) {
+    if (folder.publish()) {
+      outcome.written = true;
+      return outcome;
+    }
+    outcome.error = errno;
+    outcome.failure = VariantFailure::CannotWrite;
+    return outcome;
+  }
+  outcome.error = stream->getError();
   stream->close();
   outcome.failure = VariantFailure::CannotEncode;
   if (encodedAll) {
-    path->refresh();
-    outcome.failure = path->exists() ? VariantFailure::AlreadyExists : VariantFailure::CannotWrite;
+    outcome.failure =
+        outcome.error == EEXIST ? VariantFailure::AlreadyExists : VariantFailure::CannotWrite;
+    if (outcome.failure == VariantFailure::AlreadyExists) outcome.error = 0;
   }
   return outcome;
 }

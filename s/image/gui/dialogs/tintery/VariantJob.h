@@ -23,6 +23,7 @@ class BufferedImageSet;
 namespace s::image::gui::dialogs::tintery {
 
 class HSVSetting;
+class VariantFolder;
 class VariantWorkers;
 
 // Names of the status events a run sends, in this order: one start, one
@@ -34,6 +35,7 @@ inline constexpr char16_t kProcessStatusEnd[] = u"ProcessStatusEnd";
 // Why a queued file produced no variants.
 enum class SkipReason : std::int32_t {
   NotFound,              // nothing exists at the path
+  Unreadable,            // it exists but cannot be read (detail: the system's reason)
   Folder,                // the path names a folder
   UnsupportedExtension,  // not .bmp .gif .jpg .jpeg .png .ico
   NotRecognised,         // the content matches no image format
@@ -42,7 +44,9 @@ enum class SkipReason : std::int32_t {
   Damaged,               // recognised, but nothing could be decoded
   TooLarge,              // the picture is above the size any file may have
   NoVariants,            // the options give no shifts
-  FolderNotCreated,      // the variant folder could not be created
+  FolderNotCreated,      // the variant folder could not be created (detail: why)
+  TooSparse,             // its pixel data covers only a sliver of its declared size
+  NotEnoughMemory,       // even one worker's share is more than the machine has
 };
 
 // Why one variant file was not written.
@@ -56,6 +60,9 @@ enum class VariantFailure : std::int32_t {
 // A few English words for the person who gave the file.
 std::string_view describe(SkipReason reason);
 std::string_view describe(VariantFailure failure);
+// The system's reason for an error number, in lower case ("no space left on
+// device", "permission denied"); empty for 0.
+std::string systemReason(int error);
 
 // What a run tells its owner. Calls arrive on the thread that runs the job.
 // Paths of queued files are passed as they were queued; folders and variant
@@ -75,12 +82,23 @@ class IVariantJobListener {
                              std::string_view /*detail*/) {}
   // The file was read only in part; its variants show what could be read.
   virtual void onFileWarning(std::u16string_view /*path*/, std::string_view /*problem*/) {}
+  // The file's variant folder exists now under its real name; sent just
+  // before onFileDone, and only for a folder that got variants.
   virtual void onFolderCreated(std::u16string_view /*folder*/) {}
-  // The variant file was not written (nothing of it is left on disk); the
-  // run goes on with the next variant.
-  virtual void onVariantFailed(std::u16string_view /*variantPath*/, VariantFailure /*failure*/) {}
+  // The variant file was not written (nothing of it is left on disk);
+  // `error` is the system's error number (0 when the system reported none).
+  // The run goes on with the next variant, except when the disk is full
+  // (ENOSPC, EDQUOT): then the file stops here and its remaining variants are
+  // not tried.
+  virtual void onVariantFailed(std::u16string_view /*variantPath*/, VariantFailure /*failure*/,
+                               int /*error*/) {}
+  // A dry run: this variant would be written (nothing is).
+  virtual void onVariantPlanned(std::u16string_view /*variantPath*/) {}
   // The file's variants are done: `written` files are in `folder`, `failed`
-  // could not be written. A folder left empty has been removed again.
+  // could not be written; fewer than the setting's shifts in all when the
+  // file stopped early (cancelled, or the disk full). A folder left empty has
+  // been removed again. In a dry run `written` counts the planned variants
+  // and `folder` is the one that would be created.
   virtual void onFileDone(std::u16string_view /*path*/, std::u16string_view /*folder*/,
                           std::int32_t /*written*/, std::int32_t /*failed*/) {}
 };
@@ -95,11 +113,17 @@ bool hasSupportedExtension(const file::IPath& path);
 // the source's own codec so that the format and its parameters are kept.
 //
 // The file is loaded and decoded before its folder is made, so a file that
-// is not an image leaves nothing behind. Each variant is written to an
-// unnamed (or hidden temporary) file in the folder and named only when
-// complete, never over an existing file: a failed, cancelled or killed run
-// leaves no partial variant. A variant that cannot be written is reported
-// and the run goes on.
+// is not an image leaves nothing behind. The folder is made under a hidden
+// name and takes its real one with its first finished variant (see
+// VariantFolder). Each variant is written to an unnamed (or hidden
+// temporary) file in the folder and named only when complete and on disk,
+// never over an existing file: a failed, cancelled or killed run leaves no
+// partial variant. A variant that cannot be written is reported and the run
+// goes on; a full disk ends the file.
+//
+// As many variants are written at once as the workers allow and the memory
+// free for their shifted copies holds: a huge picture gets fewer workers, or
+// is refused when not even one copy fits.
 class VariantJob {
  public:
   // Both must outlive the job; the setting must not change during run().
@@ -109,8 +133,9 @@ class VariantJob {
   VariantJob& operator=(const VariantJob&) = delete;
 
   // Converts every queued file. The cancel flag is read before each file and
-  // before each variant; a variant whose writing has begun is finished. The
-  // end event is sent in every case.
+  // each variant and by the variants being written, whose encoders stop at
+  // their next write: the run ends within moments and the unfinished
+  // variants are dropped unnamed. The end event is sent in every case.
   void run(const std::vector<std::u16string>& queue);
 
   // From any thread (or a signal handler): stop at the next check.
@@ -126,12 +151,35 @@ class VariantJob {
   void setWorkerCount(std::int32_t count);
   std::int32_t getWorkerCount() const;
 
+  // Where the variant folders go: empty (the default) puts each beside its
+  // file; otherwise into this folder (created with its parents when
+  // missing), with the same names and numbering. Not during run().
+  void setOutputFolder(std::u16string_view folder) { outputFolder_ = folder; }
+  const std::u16string& getOutputFolder() const { return outputFolder_; }
+
+  // Quality of JPEG variants, 0 to 100 (75 by default). Not during run().
+  void setJpegQuality(std::int32_t quality) { jpegQuality_ = quality; }
+  std::int32_t getJpegQuality() const { return jpegQuality_; }
+
+  // A dry run checks and decodes every file as a run does and reports the
+  // folder and the variants it would write (onFolderCreated,
+  // onVariantPlanned, onFileDone), but creates and writes nothing.
+  void setDryRun(bool dryRun) { dryRun_ = dryRun; }
+  bool isDryRun() const { return dryRun_; }
+
+  // The memory the workers' shifted copies may take, in bytes; 0 (the
+  // default) means what the machine has free when each file starts (see
+  // availableMemory). Not during run().
+  void setMemoryBudget(std::int64_t bytes) { memoryBudget_ = bytes; }
+
  protected:
-  // The stream a variant is written to, opened so that the file appears at
-  // `variant` only when the stream is committed (see IFileOutputStream::
-  // openNew); a new pooled object the caller recycles; null or closed when
-  // the file cannot be created. A test may put a stream of its own here.
-  virtual file::IFileOutputStream* openOutput(file::IPath& variant);
+  // The stream a variant is written to: a new file `name` in the open folder
+  // `folder`, that appears only when the stream is committed (see
+  // FileOutputStream::openNewIn); `variant` is its full path as it stands
+  // now. A new pooled object the caller recycles; null or closed when the
+  // file cannot be created. A test may put a stream of its own here.
+  virtual file::IFileOutputStream* openOutput(int folder, const std::string& name,
+                                              const file::IPath& variant);
 
  private:
   // A queued file checked, read and decoded, with nothing reported yet.
@@ -149,15 +197,22 @@ class VariantJob {
   struct VariantOutcome {
     std::u16string target;
     bool written = false;
+    // Dropped or never begun because the run was cancelled: not a failure.
+    bool cancelled = false;
     VariantFailure failure = VariantFailure::CannotOpen;
+    // The system's error number, 0 when none.
+    int error = 0;
   };
+  // How many workers may shift `set` at once within the memory budget (0:
+  // not even one), and whether the next file may be loaded meanwhile.
+  std::int32_t workersFor(const win::BufferedImageSet& set, bool& overlap) const;
   // Writes variant j of the decoded set through the shifted pictures of the
   // worker that runs it; touches neither the listener nor the shared set.
   // `transparent` says per entry whether the source has pixels that are not
   // opaque.
   VariantOutcome writeVariant(IEncodedImage& codec, const win::BufferedImageSet& set,
                               const std::vector<char>& transparent, const file::IPath& source,
-                              std::u16string_view folder, std::int32_t j,
+                              VariantFolder& folder, std::int32_t j,
                               thread::Owned<win::BufferedImageSet>& shifted);
   void sendUpdate(std::int32_t fileCount, std::int32_t index, std::int32_t j,
                   std::u16string_view name);
@@ -166,6 +221,10 @@ class VariantJob {
   IVariantJobListener& listener_;
   std::atomic<bool> cancelled_{false};
   std::unique_ptr<VariantWorkers> workers_;
+  std::u16string outputFolder_;
+  std::int32_t jpegQuality_ = 75;
+  bool dryRun_ = false;
+  std::int64_t memoryBudget_ = 0;
 };
 
 }  // namespace s::image::gui::dialogs::tintery

@@ -7,7 +7,8 @@ namespace s::image::gui::dialogs::tintery {
 VariantWorkers::VariantWorkers(std::int32_t count)
     : count_(std::max<std::int32_t>(count, 1)),
       slots_(static_cast<std::size_t>(count_)),
-      working_(static_cast<std::size_t>(count_), false) {
+      working_(static_cast<std::size_t>(count_), false),
+      limit_(count_) {
   if (count_ == 1) return;
   threads_.reserve(static_cast<std::size_t>(count_));
   for (std::int32_t worker = 0; worker < count_; ++worker)
@@ -34,7 +35,8 @@ void VariantWorkers::run(Task task) {
     return;
   }
   std::unique_lock<std::mutex> lock(mutex_);
-  changed_.wait(lock, [this] { return busy_ < count_; });
+  changed_.wait(lock, [this] { return busy_ < limit_; });
+  // The lowest free worker: with fewer than `limit_` busy, one below it.
   std::size_t idle = 0;
   while (slots_[idle] || working_[idle])
     ++idle;
@@ -42,6 +44,11 @@ void VariantWorkers::run(Task task) {
   ++busy_;
   lock.unlock();
   changed_.notify_all();
+}
+
+void VariantWorkers::setLimit(std::int32_t limit) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  limit_ = std::clamp(limit, 1, count_);
 }
 
 void VariantWorkers::waitAll() {

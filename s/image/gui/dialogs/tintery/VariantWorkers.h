@@ -27,6 +27,10 @@ class VariantWorkers {
 
   // Hands the task to a free worker, waiting for one to become free.
   void run(Task task);
+  // At most `limit` tasks run at once from now on (1 .. count; below 1 counts
+  // as 1); they go to workers 0 .. limit - 1, so buffers kept per worker
+  // stay within the limit too.
+  void setLimit(std::int32_t limit);
   // Waits until every task handed over has finished.
   void waitAll();
 
@@ -44,6 +48,7 @@ class VariantWorkers {
   std::vector<Task> slots_;
   std::vector<bool> working_;
   std::int32_t busy_ = 0;
+  std::int32_t limit_;
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };
