@@ -1,9 +1,14 @@
 #include "cli/Cli.h"
 
 #include <atomic>
+#include <cerrno>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "cli/ConsoleReporter.h"
+#include "cli/Inputs.h"
 #include "cli/Options.h"
 #include "s/image/gui/dialogs/tintery/HSVSetting.h"
 #include "s/image/gui/dialogs/tintery/VariantJob.h"
@@ -22,6 +27,22 @@ std::atomic<tintery_ns::VariantJob*> activeJob{nullptr};
 std::atomic<int> stopSignal{0};
 static_assert(std::atomic<tintery_ns::VariantJob*>::is_always_lock_free);
 static_assert(std::atomic<int>::is_always_lock_free);
+
+// The options with --output-dir made a full path, so that the folders
+// printed are full paths whether they go beside the files or into DIR.
+Options withFullOutputDir(const Options& options) {
+  Options result = options;
+  if (result.outputDir.empty() || result.outputDir.front() == '/') return result;
+  std::vector<char> cwd(4096);
+  while (::getcwd(cwd.data(), cwd.size()) == nullptr) {
+    if (errno != ERANGE) return result;  // left relative: the job still finds it
+    cwd.resize(cwd.size() * 2);
+  }
+  std::string base = cwd.data();
+  if (base.back() != '/') base.push_back('/');
+  result.outputDir = base + result.outputDir;
+  return result;
+}
 
 }  // namespace
 
@@ -58,10 +79,16 @@ int runCli(const std::vector<std::string_view>& arguments, std::FILE* out, std::
   applyOptions(options, *setting);
   const std::int32_t variantsPerFile = setting->shifts.getLength();
 
-  std::vector<std::u16string> queue;
-  queue.reserve(options.files.size());
-  for (const std::string& file : options.files)
-    queue.push_back(s::str::nativeToUtf16(file));
+  std::vector<WalkProblem> problems;
+  const std::vector<InputGroup> groups = collectInputs(withFullOutputDir(options), problems);
+  for (const WalkProblem& problem : problems) {
+    std::fprintf(err, "tintery-cli: %s: cannot read the folder: %s\n",
+                 s::str::displayPath(s::str::nativeToUtf16(problem.folder)).c_str(),
+                 tintery_ns::systemReason(problem.error).c_str());
+  }
+  std::int32_t totalFiles = 0;
+  for (const InputGroup& group : groups)
+    totalFiles += static_cast<std::int32_t>(group.files.size());
 
   if (terminal.summary) {
     const std::string note = mergedShiftsNote(options.variants, variantsPerFile, options.dryRun);
@@ -71,11 +98,24 @@ int runCli(const std::vector<std::string_view>& arguments, std::FILE* out, std::
   ConsoleReporter reporter(out, err, terminal.progress, variantsPerFile, options.dryRun);
   tintery_ns::VariantJob job(*setting, reporter);
   job.setWorkerCount(options.jobs);
+  job.setJpegQuality(options.jpegQuality);
+  job.setDryRun(options.dryRun);
   activeJob.store(&job);
   // A signal that came before the job could be cancelled.
   if (stopSignal.load() != 0) job.cancel();
-  reporter.beginRun(0, static_cast<std::int32_t>(queue.size()));
-  job.run(queue);
+  std::int32_t first = 0;
+  for (const InputGroup& group : groups) {
+    if (job.isCancelled()) break;
+    // Paths keep their bytes, whether or not they are UTF-8.
+    std::vector<std::u16string> queue;
+    queue.reserve(group.files.size());
+    for (const std::string& file : group.files)
+      queue.push_back(s::str::nativeToUtf16(file));
+    job.setOutputFolder(s::str::nativeToUtf16(group.outputDir));
+    reporter.beginRun(first, totalFiles);
+    job.run(queue);
+    first += static_cast<std::int32_t>(queue.size());
+  }
   activeJob.store(nullptr);
 
   if (terminal.summary)
@@ -85,7 +125,7 @@ int runCli(const std::vector<std::string_view>& arguments, std::FILE* out, std::
     const int signal = stopSignal.load();
     return signal != 0 ? kExitSignalBase + signal : kExitCancelled;
   }
-  return reporter.anyFailure() ? kExitSomeFailed : kExitConverted;
+  return reporter.anyFailure() || !problems.empty() ? kExitSomeFailed : kExitConverted;
 }
 
 }  // namespace tintery::cli

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include "cli/Progress.h"
 #include "s/str/Utf.h"
@@ -13,14 +12,16 @@ namespace tintery_ns = s::image::gui::dialogs::tintery;
 
 namespace {
 
-// A path in a message, for people.
+// A path in a message or the progress line, for people: a name's bytes that
+// are not UTF-8 show as "\xNN".
 std::string shown(std::u16string_view path) {
-  return s::str::utf16ToUtf8(path);
+  return s::str::displayPath(path);
 }
 
-// A path on standard output, for scripts that read the lines back as paths.
+// A path on standard output is for scripts that read the lines back as
+// paths, so it gets the exact bytes of the name on disk, UTF-8 or not.
 std::string native(std::u16string_view path) {
-  return s::str::utf16ToUtf8(path);
+  return s::str::utf16ToNative(path);
 }
 
 std::string count(std::int32_t n, std::string_view one, std::string_view many) {
@@ -107,7 +108,7 @@ void ConsoleReporter::printOut(std::string_view line) {
   outClosed_ = true;
   if (error == EPIPE) return;
   failure_ = true;
-  std::fprintf(err_, "tintery-cli: standard output: %s\n", std::strerror(error));
+  std::fprintf(err_, "tintery-cli: standard output: %s\n", tintery_ns::systemReason(error).c_str());
   std::fflush(err_);
 }
 
@@ -142,10 +143,15 @@ void ConsoleReporter::onFolderCreated(std::u16string_view folder) {
   if (dryRun_) printOut(native(folder));
 }
 
+void ConsoleReporter::onVariantPlanned(std::u16string_view variantPath) {
+  printOut(native(variantPath));
+}
+
 void ConsoleReporter::onVariantFailed(std::u16string_view variantPath,
                                       tintery_ns::VariantFailure failure, int error) {
   failure_ = true;
   ++totals_.failedVariants;
+  lastError_ = error;
   std::string text(tintery_ns::describe(failure));
   if (error != 0) text += ": " + tintery_ns::systemReason(error);
   message(variantPath, text);
@@ -153,11 +159,19 @@ void ConsoleReporter::onVariantFailed(std::u16string_view variantPath,
 
 void ConsoleReporter::onFileDone(std::u16string_view path, std::u16string_view folder,
                                  std::int32_t written, std::int32_t failed) {
-  if (failed > 0) {
+  const bool stopped = written + failed < variantsPerFile_;
+  if (stopped && failed > 0 && lastError_ != 0) {
+    // The job gave up on the file after a failure it cannot get past (a full
+    // disk); said once for the file, not once per variant left.
+    message(path, "stopped after " + std::to_string(written) + " of " +
+                      std::to_string(variantsPerFile_) +
+                      " variants: " + tintery_ns::systemReason(lastError_));
+  } else if (failed > 0) {
     message(path, std::to_string(failed) + " of " + std::to_string(written + failed) +
                       " variants could not be written");
   }
-  if (failed == 0 && written == variantsPerFile_) {
+  lastError_ = 0;
+  if (failed == 0 && !stopped) {
     ++totals_.converted;
   } else {
     ++totals_.incomplete;

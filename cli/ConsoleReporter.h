@@ -48,9 +48,9 @@ class ConsoleReporter final : public s::image::gui::dialogs::tintery::IVariantJo
                      std::string_view detail) override;
   void onFileWarning(std::u16string_view path, std::string_view problem) override;
   void onFolderCreated(std::u16string_view folder) override;
+  void onVariantPlanned(std::u16string_view variantPath) override;
   void onVariantFailed(std::u16string_view variantPath,
-                       s::image::gui::dialogs::tintery::VariantFailure failure,
-                       int error) override;
+                       s::image::gui::dialogs::tintery::VariantFailure failure, int error) override;
   void onFileDone(std::u16string_view path, std::u16string_view folder, std::int32_t written,
                   std::int32_t failed) override;
 
@@ -79,6 +79,8 @@ class ConsoleReporter final : public s::image::gui::dialogs::tintery::IVariantJo
   bool progressShown_ = false;
   bool failure_ = false;
   bool outClosed_ = false;
+  // The error number of the file's last failed variant.
+  int lastError_ = 0;
   RunTotals totals_;
 };
 

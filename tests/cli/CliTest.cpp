@@ -9,11 +9,12 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
+#include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,6 +35,7 @@ using s::image::gui::dialogs::tintery::Brightness;
 using s::image::gui::dialogs::tintery::HSVSetting;
 using s::image::gui::dialogs::tintery::Hue;
 using s::image::gui::dialogs::tintery::Saturation;
+using s::image::gui::dialogs::tintery::VariantFailure;
 using tintery::cli::applyOptions;
 using tintery::cli::Options;
 using tintery::cli::parseArguments;
@@ -246,10 +248,10 @@ struct RunResult {
 };
 
 // Starts tintery-cli in `folder` with `arguments` and the given standard
-// output and error, with SIGPIPE at its default action as in a shell; the
-// child's id, or -1.
+// output and error (and TERM when given), with SIGPIPE at its default action
+// as in a shell; the child's id, or -1.
 pid_t startProgram(const std::string& folder, const std::vector<std::string>& arguments, int out,
-                   int err) {
+                   int err, const char* term = nullptr) {
   std::vector<char*> argv;
   std::string program = TINTERY_CLI;
   argv.push_back(program.data());
@@ -260,6 +262,7 @@ pid_t startProgram(const std::string& folder, const std::vector<std::string>& ar
   const pid_t child = ::fork();
   if (child == 0) {
     std::signal(SIGPIPE, SIG_DFL);
+    if (term != nullptr) ::setenv("TERM", term, 1);
     if (::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 || ::chdir(folder.c_str()) != 0) ::_exit(127);
     ::execv(argv[0], argv.data());
     ::_exit(127);
@@ -452,7 +455,7 @@ TEST_F(CliProgram, SaysOnceWhenItsOutputCannotBeWrittenAndGoesOn) {
   ::close(full);
   ::close(err);
   EXPECT_EQ(tintery_test::readRaw(scratch.at("stderr")),
-            std::string("tintery-cli: standard output: ") + std::strerror(ENOSPC) + "\n");
+            "tintery-cli: standard output: no space left on device\n");
   for (const char* name : {"a.bmp", "b.bmp", "c.bmp"}) {
     EXPECT_EQ(listFolder(work.at(std::string(name) + " (Hue)")).size(), 2u) << name;
   }
@@ -518,6 +521,117 @@ TEST_F(CliProgram, LetsTheContentChooseTheCodec) {
   EXPECT_EQ(variant.substr(0, 2), "BM");
 }
 
+TEST_F(CliProgram, PutsTheVariantFoldersIntoTheOutputFolder) {
+  writePicture("a.bmp");
+  ASSERT_EQ(::mkdir(work.at("sub").c_str(), 0755), 0);
+  writePicture("sub/b.bmp");
+  for (const char* numbered : {"", " (1)"}) {
+    const RunResult result = run({"-q", "-n", "2", "-o", "out/new", "a.bmp", "sub/b.bmp"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    const std::string a = "out/new/a.bmp (Hue)" + std::string(numbered);
+    const std::string b = "out/new/b.bmp (Hue)" + std::string(numbered);
+    EXPECT_EQ(lines(result.out), (std::vector<std::string>{work.at(a), work.at(b)}));
+    EXPECT_EQ(listFolder(work.at(a)),
+              (std::vector<std::string>{"a (H +33%).bmp", "a (H -34%).bmp"}));
+    EXPECT_EQ(listFolder(work.at(b)),
+              (std::vector<std::string>{"b (H +33%).bmp", "b (H -34%).bmp"}));
+  }
+  // Nothing beside the files.
+  EXPECT_EQ(listFolder(work.path()), (std::vector<std::string>{"a.bmp", "out", "sub"}));
+  EXPECT_EQ(listFolder(work.at("sub")), (std::vector<std::string>{"b.bmp"}));
+}
+
+TEST_F(CliProgram, WalksFolderArgumentsWithRecursive) {
+  // pics/ holds pictures, a note, a variant folder of an earlier run, a link
+  // back to itself and a link to a picture; pics/sub/ one more picture.
+  ASSERT_EQ(::mkdir(work.at("pics").c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir(work.at("pics/sub").c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir(work.at("pics/a.bmp (Hue)").c_str(), 0755), 0);
+  for (const char* name : {"pics/a.bmp", "pics/B.png", "pics/sub/c.bmp", "pics/a.bmp (Hue)/x.bmp"})
+    writePicture(name);
+  ASSERT_TRUE(tintery_test::writeBytes(work.at("pics/notes.txt"), "notes"));
+  ASSERT_EQ(::symlink(work.at("pics").c_str(), work.at("pics/loop").c_str()), 0);
+  ASSERT_EQ(::symlink("a.bmp", work.at("pics/link.bmp").c_str()), 0);
+
+  // Without -r a folder is refused as before.
+  const RunResult plain = run({"pics"});
+  EXPECT_EQ(plain.status, 1);
+  EXPECT_EQ(plain.err, "tintery-cli: pics: is a folder\n");
+
+  // Sorted by bytes, each folder's files before its subfolders; with -o the
+  // tree below the folder argument is kept.
+  const std::pair<std::vector<std::string>, std::vector<std::string>> cases[] = {
+      {{"-r", "-o", "out", "pics"},
+       {"out/B.png (Hue)", "out/a.bmp (Hue)", "out/link.bmp (Hue)", "out/sub/c.bmp (Hue)"}},
+      {{"-r", "pics/"},
+       {"pics/B.png (Hue)", "pics/a.bmp (Hue) (1)", "pics/link.bmp (Hue)", "pics/sub/c.bmp (Hue)"}},
+  };
+  for (const auto& [arguments, folders] : cases) {
+    std::vector<std::string> all{"-q", "-n", "1"};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    const RunResult result = run(all);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    std::vector<std::string> expected;
+    for (const std::string& folder : folders)
+      expected.push_back(work.at(folder));
+    EXPECT_EQ(lines(result.out), expected) << arguments[1];
+  }
+  // The earlier variant folder was not entered.
+  EXPECT_EQ(listFolder(work.at("pics/a.bmp (Hue)")), std::vector<std::string>{"x.bmp"});
+}
+
+TEST_F(CliProgram, DryRunListsWhatWouldBeWrittenAndWritesNothing) {
+  writePicture("a.bmp");
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--dry-run", "-n", "2", "a.bmp"}, "a.bmp (Hue)"},
+      {{"--dry-run", "-n", "2", "-o", "out", "a.bmp"}, "out/a.bmp (Hue)"},
+  };
+  for (const auto& [arguments, folder] : cases) {
+    const RunResult result = run(arguments);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(lines(result.out),
+              (std::vector<std::string>{work.at(folder), work.at(folder + "/a (H -34%).bmp"),
+                                        work.at(folder + "/a (H +33%).bmp")}));
+    EXPECT_EQ(listFolder(work.path()), std::vector<std::string>{"a.bmp"});
+  }
+}
+
+TEST_F(CliProgram, WritesJpegVariantsAtTheGivenQuality) {
+  const std::string jpeg = tintery_test::readRaw(TINTERY_TEST_DATA "/jpeg/wild/hopper.jpg");
+  ASSERT_FALSE(jpeg.empty());
+  ASSERT_TRUE(tintery_test::writeBytes(work.at("p.jpg"), jpeg));
+  std::map<std::string, std::string> variants;  // folder suffix -> bytes
+  const std::pair<std::vector<std::string>, std::string> runs[] = {
+      {{}, ""}, {{"--quality", "75"}, " (1)"}, {{"--quality=10"}, " (2)"}};
+  for (const auto& [extra, suffix] : runs) {
+    std::vector<std::string> arguments{"-q", "-n", "1", "p.jpg"};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    const RunResult result = run(arguments);
+    ASSERT_EQ(result.status, 0) << result.err;
+    variants[suffix] = tintery_test::readRaw(work.at("p.jpg (Hue)" + suffix + "/p (H +0%).jpg"));
+    ASSERT_FALSE(variants[suffix].empty()) << suffix << ": " << result.out;
+  }
+  // 75 stays the default; a lower quality gives a smaller file.
+  EXPECT_EQ(variants[""], variants[" (1)"]);
+  EXPECT_LT(variants[" (2)"].size(), variants[""].size());
+}
+
+TEST_F(CliProgram, KeepsTheBytesOfNamesThatAreNotUtf8) {
+  // Latin-1 names: the folder line has the exact bytes, messages show the
+  // odd byte as \xNN, and the walk finds such a file too.
+  writePicture("caf\xE9.bmp");
+  ASSERT_EQ(::mkdir(work.at("d").c_str(), 0755), 0);
+  writePicture("d/\xE9t\xE9.bmp");
+  const RunResult result = run({"-q", "-n", "1", "-r", "caf\xE9.bmp", "gone\xFF.bmp", "d"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(lines(result.out), (std::vector<std::string>{work.at("caf\xE9.bmp (Hue)"),
+                                                         work.at("d/\xE9t\xE9.bmp (Hue)")}));
+  EXPECT_EQ(result.err, "tintery-cli: gone\\xFF.bmp: not found\n");
+  EXPECT_EQ(listFolder(work.at("caf\xE9.bmp (Hue)")),
+            std::vector<std::string>{"caf\xE9 (H +0%).bmp"});
+}
+
 std::string readBack(std::FILE* file) {
   std::string text;
   std::rewind(file);
@@ -558,6 +672,94 @@ TEST_F(CliProgram, DrawsProgressOnATerminalAndClearsItForMessages) {
       EXPECT_EQ(shown.substr(shown.size() - end.size()), end);
     }
     EXPECT_EQ(printed, work.at(quiet ? "a.bmp (Hue) (1)" : "a.bmp (Hue)") + "\n");
+  }
+}
+
+TEST_F(CliProgram, FitsProgressToTheTerminalUnlessItIsDumb) {
+  const std::string name = std::string(60, 'n') + ".bmp";
+  writePicture(name);
+  writePicture("b.bmp");
+  for (const char* term : {"xterm", "dumb"}) {
+    int master = -1;
+    int slave = -1;
+    winsize size{};
+    size.ws_row = 24;
+    size.ws_col = 40;
+    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, &size), 0);
+    const int out = ::open(scratch.at("stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const pid_t child = startProgram(work.path(), {"-n", "2", name, "b.bmp"}, out, slave, term);
+    ::close(slave);
+    ::close(out);
+    // Until the child has gone, which ends the terminal (EIO).
+    const std::string shown = drain(master);
+    ::close(master);
+    EXPECT_EQ(waitForStatus(child), 0) << shown;
+    EXPECT_NE(shown.find("tintery-cli: 2 files converted"), std::string::npos) << shown;
+    if (std::string_view(term) == "dumb") {
+      EXPECT_EQ(shown.find("\033[K"), std::string::npos) << shown;
+      continue;
+    }
+    int updates = 0;
+    std::size_t at = 0;
+    while ((at = shown.find("\r\033[K", at)) != std::string::npos) {
+      at += 4;
+      const std::string line = shown.substr(at, shown.find_first_of("\r\n", at) - at);
+      if (line.find('%') == std::string::npos) continue;  // a clearing, or the summary
+      ++updates;
+      EXPECT_LE(tintery::cli::displayColumns(line), 39) << line;
+      EXPECT_NE(line.find(" of 2  "), std::string::npos) << line;
+    }
+    EXPECT_EQ(updates, 4) << shown;
+  }
+}
+
+TEST_F(CliProgram, NotesMergedShiftsOnATerminal) {
+  writePicture("a.bmp");
+  const std::string picture = work.at("a.bmp");
+  const std::size_t distinct = shiftsFor({"-n", "1000", "a.png"}).size();
+  ASSERT_LT(distinct, 1000u);
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  ASSERT_TRUE(out != nullptr && err != nullptr);
+  const int status =
+      tintery::cli::runCli({"--dry-run", "-n", "1000", picture}, out, err, {false, true});
+  const std::string shown = readBack(err);
+  std::fclose(out);
+  std::fclose(err);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(shown, "tintery-cli: 1000 variants asked for, " + std::to_string(distinct) +
+                       " distinct shifts per file would be written\n"
+                       "tintery-cli: 1 file would be converted\n");
+}
+
+TEST(CliReporter, SaysOnceThatAFileStoppedOnAFullDisk) {
+  struct Case {
+    int error;
+    std::int32_t written, failed;
+    std::string lastLine;
+  };
+  const Case cases[] = {
+      {ENOSPC, 3, 1, "tintery-cli: a.bmp: stopped after 3 of 10 variants: no space left on device"},
+      {EACCES, 9, 1, "tintery-cli: a.bmp: 1 of 10 variants could not be written"},
+  };
+  for (const Case& c : cases) {
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    ASSERT_TRUE(out != nullptr && err != nullptr);
+    tintery::cli::ConsoleReporter reporter(out, err, false, 10, false);
+    reporter.onVariantFailed(u"f/a (H +1%).bmp", VariantFailure::CannotWrite, c.error);
+    reporter.onFileDone(u"a.bmp", u"f", c.written, c.failed);
+    const std::string shown = readBack(err);
+    EXPECT_EQ(readBack(out), "f\n");
+    std::fclose(out);
+    std::fclose(err);
+    EXPECT_EQ(lines(shown),
+              (std::vector<std::string>{"tintery-cli: f/a (H +1%).bmp: cannot write "
+                                        "the file: " +
+                                            s::image::gui::dialogs::tintery::systemReason(c.error),
+                                        c.lastLine}));
+    EXPECT_TRUE(reporter.anyFailure());
+    EXPECT_EQ(reporter.totals().incomplete, 1);
   }
 }
 
