@@ -10,17 +10,28 @@ namespace tintery::cli {
 inline constexpr int kExitConverted = 0;
 inline constexpr int kExitSomeFailed = 1;
 inline constexpr int kExitUsage = 2;
+// 128 + the signal that stopped the run (SIGINT: 130, SIGTERM: 143).
+inline constexpr int kExitSignalBase = 128;
 inline constexpr int kExitCancelled = 130;
 
-// The whole program after the program name: parses the arguments, converts
-// every file and returns the exit status. `showProgress` allows the progress
-// bar on `err` (the caller knows whether it is a terminal); --quiet turns it
-// off.
-int runCli(const std::vector<std::string_view>& arguments, std::FILE* out, std::FILE* err,
-           bool showProgress);
+// What standard error, being a terminal, is used for.
+struct TerminalUse {
+  // The progress line (not with --quiet).
+  bool progress = false;
+  // A note on merged shifts at the start and a summary at the end (not with
+  // --quiet).
+  bool summary = false;
+};
 
-// Asks the running conversion, if any, to stop after the variant being
-// written. Safe to call from a signal handler.
-void cancelActiveRun();
+// The whole program after the program name: parses the arguments, converts
+// every file and returns the exit status. `terminal` says what `err` may be
+// used for beyond messages (the caller knows whether it is a terminal).
+int runCli(const std::vector<std::string_view>& arguments, std::FILE* out, std::FILE* err,
+           TerminalUse terminal);
+
+// Asks the running conversion, if any, to stop after the variants being
+// written, and the program to exit with 128 + `signal` (a run that has not
+// started yet does not start). Safe to call from a signal handler.
+void cancelActiveRun(int signal);
 
 }  // namespace tintery::cli

@@ -23,17 +23,30 @@ constexpr std::string_view kUsage =
     "      --limited P      spread the shifts over plus/minus P percent (1 to 100000)\n"
     "                       (neither: hue uses the whole range; saturation and\n"
     "                       brightness use --limited 70)\n"
+    "  -o, --output-dir DIR\n"
+    "                       put the variant folders into DIR (created when\n"
+    "                       missing) instead of beside each file\n"
+    "  -r, --recursive      convert every .bmp .gif .jpg .jpeg .png .ico file in\n"
+    "                       the FILE arguments that are folders and in their\n"
+    "                       subfolders, in sorted order; folders this program\n"
+    "                       wrote and links to folders are not entered; with -o,\n"
+    "                       a file at SUB/name in a folder argument gets its\n"
+    "                       variant folder in DIR/SUB\n"
+    "      --dry-run        print the folders and files that would be written,\n"
+    "                       and write nothing\n"
+    "      --quality Q      quality of JPEG variants, 0 to 100 (default 75)\n"
     "  -j, --jobs N         variants written at the same time, 1 to 256\n"
     "                       (default: one per processor core); the next file\n"
     "                       is read while the last ones are written; the\n"
     "                       files written do not depend on it\n"
-    "  -q, --quiet          no progress output\n"
+    "  -q, --quiet          no progress and no summary on the terminal\n"
     "  -h, --help           show this help and exit\n"
     "      --version        show the version and exit\n"
     "\n"
-    "Each created folder is printed on standard output. Exit status: 0 when\n"
-    "every file was converted, 1 when any file was skipped or failed, 2 for a\n"
-    "usage error.\n";
+    "Each created folder is printed on standard output (with --dry-run, each\n"
+    "folder and variant file that would be written). Exit status: 0 when every\n"
+    "file was converted, 1 when any file was skipped or failed, 2 for a usage\n"
+    "error, 130 after an interrupt and 143 after a termination request.\n";
 
 bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -47,7 +60,20 @@ bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-enum class Id { ConvertTo, Variants, MaxRange, Limited, Jobs, Quiet, Help, Version };
+enum class Id {
+  ConvertTo,
+  Variants,
+  MaxRange,
+  Limited,
+  OutputDir,
+  Recursive,
+  DryRun,
+  Quality,
+  Jobs,
+  Quiet,
+  Help,
+  Version
+};
 
 struct OptionInfo {
   Id id;
@@ -61,6 +87,10 @@ constexpr OptionInfo kOptions[] = {
     {Id::Variants, 'n', "variants", true},
     {Id::MaxRange, 0, "max-range", false},
     {Id::Limited, 0, "limited", true},
+    {Id::OutputDir, 'o', "output-dir", true},
+    {Id::Recursive, 'r', "recursive", false},
+    {Id::DryRun, 0, "dry-run", false},
+    {Id::Quality, 0, "quality", true},
     {Id::Jobs, 'j', "jobs", true},
     {Id::Quiet, 'q', "quiet", false},
     {Id::Help, 'h', "help", false},
@@ -136,6 +166,25 @@ bool apply(const OptionInfo& option, std::string_view value, Options& options, s
       if (!number) return false;
       options.range = Range::Limited;
       options.limitedPercent = *number;
+      return true;
+    }
+    case Id::OutputDir:
+      if (value.empty()) {
+        error = displayName(option) + ": the folder name is empty";
+        return false;
+      }
+      options.outputDir = value;
+      return true;
+    case Id::Recursive:
+      options.recursive = true;
+      return true;
+    case Id::DryRun:
+      options.dryRun = true;
+      return true;
+    case Id::Quality: {
+      const auto number = parseNumber(option, value, kMinQuality, kMaxQuality, error);
+      if (!number) return false;
+      options.jpegQuality = *number;
       return true;
     }
     case Id::Jobs: {
@@ -241,8 +290,13 @@ std::string_view usageText() {
   return kUsage;
 }
 
+std::string usageErrorText(std::string_view error) {
+  return "tintery-cli: " + std::string(error) +
+         "\nTry 'tintery-cli --help' for more information.\n";
+}
+
 std::string versionText() {
-  return std::string("tintery-cli ") + TINTERY_VERSION;
+  return std::string("tintery-cli (Kelto Tintery) ") + TINTERY_VERSION;
 }
 
 void applyOptions(const Options& options, tintery_ns::HSVSetting& setting) {

@@ -24,7 +24,15 @@ struct Options {
   bool quiet = false;
   bool help = false;
   bool version = false;
-  // UTF-8, as given.
+  // Folder arguments are walked for image files.
+  bool recursive = false;
+  // Report what would be written; write nothing.
+  bool dryRun = false;
+  // Quality of JPEG variants.
+  std::int32_t jpegQuality = 75;
+  // Where the variant folders go; empty: beside each file. The bytes given.
+  std::string outputDir;
+  // The bytes given, which need not be UTF-8.
   std::vector<std::string> files;
 };
 
@@ -39,6 +47,10 @@ inline constexpr std::int32_t kMaxPercent =
 // Inclusive bounds of --jobs.
 inline constexpr std::int32_t kMinJobs = 1;
 inline constexpr std::int32_t kMaxJobs = 256;
+
+// Inclusive bounds of --quality.
+inline constexpr std::int32_t kMinQuality = 0;
+inline constexpr std::int32_t kMaxQuality = 100;
 
 // The percent the window starts with for a mode's limited range.
 std::int32_t defaultLimitedPercent(std::int32_t mode);
@@ -56,9 +68,12 @@ struct ParseResult {
 // stand. Without --help or --version at least one file is required.
 ParseResult parseArguments(const std::vector<std::string_view>& arguments);
 
-// The text printed for --help and after a usage error.
+// The text printed for --help.
 std::string_view usageText();
-// "tintery-cli <version>".
+// The two lines printed on standard error for a usage error: the reason, and
+// where to find the help.
+std::string usageErrorText(std::string_view error);
+// "tintery-cli (Kelto Tintery) <version>".
 std::string versionText();
 
 // Writes the options into `setting` the way the window's panel would, then

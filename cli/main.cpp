@@ -3,6 +3,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -12,19 +14,32 @@
 
 namespace {
 
-extern "C" void onInterrupt(int) {
-  tintery::cli::cancelActiveRun();
+void setAction(int signal, void (*handler)(int), int flags) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags;
+  sigaction(signal, &action, nullptr);
 }
 
-// The first Ctrl-C finishes the variant being written and stops; a second
-// one ends the program at once.
-void catchInterrupts() {
-  struct sigaction action {};
-  action.sa_handler = &onInterrupt;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESETHAND;
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
+extern "C" void onStopSignal(int signal) {
+  // A second Ctrl-C or termination request ends the program at once.
+  setAction(SIGINT, SIG_DFL, 0);
+  setAction(SIGTERM, SIG_DFL, 0);
+  tintery::cli::cancelActiveRun(signal);
+}
+
+// The first Ctrl-C (SIGINT) or SIGTERM finishes the variants being written
+// and stops the run, which then exits with 128 + the signal. Writes blocked
+// when the signal came go on (SA_RESTART), so no folder line is lost.
+//
+// SIGPIPE is ignored: the conversion must not depend on who reads standard
+// output. A reader that has gone ("| head -1") makes the writes fail with
+// EPIPE instead, and the reporter stops printing there.
+void setUpSignals() {
+  setAction(SIGINT, &onStopSignal, SA_RESTART);
+  setAction(SIGTERM, &onStopSignal, SA_RESTART);
+  setAction(SIGPIPE, SIG_IGN, 0);
 }
 
 }  // namespace
@@ -33,6 +48,13 @@ int main(int argc, char** argv) {
   std::vector<std::string_view> arguments;
   for (int i = 1; i < argc; ++i)
     arguments.emplace_back(argv[i]);
-  catchInterrupts();
-  return tintery::cli::runCli(arguments, stdout, stderr, ::isatty(STDERR_FILENO) == 1);
+  setUpSignals();
+  const bool errIsTerminal = ::isatty(STDERR_FILENO) == 1;
+  const char* term = std::getenv("TERM");
+  const bool dumb = term != nullptr && std::strcmp(term, "dumb") == 0;
+  tintery::cli::TerminalUse terminal;
+  // A dumb terminal cannot erase a line, so it gets no progress line.
+  terminal.progress = errIsTerminal && !dumb;
+  terminal.summary = errIsTerminal;
+  return tintery::cli::runCli(arguments, stdout, stderr, terminal);
 }

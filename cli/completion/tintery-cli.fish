@@ -1,0 +1,13 @@
+# Fish completion for tintery-cli.
+complete -c tintery-cli -s c -l convert-to -x -a 'hue saturation brightness' -d 'Channel to vary'
+complete -c tintery-cli -s n -l variants -x -d 'Number of variants (1 to 1000)'
+complete -c tintery-cli -l max-range -d 'Spread the shifts over the whole range'
+complete -c tintery-cli -l limited -x -d 'Spread the shifts over plus/minus P percent'
+complete -c tintery-cli -s o -l output-dir -r -a '(__fish_complete_directories)' -d 'Put the variant folders into DIR'
+complete -c tintery-cli -s r -l recursive -d 'Convert the image files in folder arguments'
+complete -c tintery-cli -l dry-run -d 'Print what would be written and write nothing'
+complete -c tintery-cli -l quality -x -d 'Quality of JPEG variants (0 to 100)'
+complete -c tintery-cli -s j -l jobs -x -d 'Variants written at the same time'
+complete -c tintery-cli -s q -l quiet -d 'No progress and no summary'
+complete -c tintery-cli -s h -l help -d 'Show the help and exit'
+complete -c tintery-cli -l version -d 'Show the version and exit'
