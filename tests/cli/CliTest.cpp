@@ -1021,7 +1021,7 @@ TEST_F(CliProgram, ConvertsTheWholeCorpusAndNamesEveryRefusedFile) {
       {"bmp_bad_badbitcount.bmp", "damaged: unsupported bit depth"},
       {"bmp_questionable_rgb24jpeg.bmp", "damaged: JPEG data inside a BMP file is not supported"},
       {"ico_decompression_bomb.ico", "image too large"},
-      {"gif_zero_width.gif", "not a recognised image"},
+      {"gif_zero_width.gif", "damaged: frame of zero size skipped"},
       {"png_pngsuite_xs1n0g01.png", "not a recognised image"},
       {"png_pngsuite_xc1n0g08.png", "damaged: damaged or unsupported header"},
       {"png_wild_pngtest_bad.png.bin",
