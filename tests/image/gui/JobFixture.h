@@ -1,13 +1,17 @@
 #pragma once
 
 // What the colour-variant job's tests share: a listener that writes every
-// event down as a line, and settings made as the window's panel makes them.
+// event down as a line, settings made as the window's panel makes them, and
+// a way to run a job as an ordinary user.
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "s/image/gui/dialogs/tintery/HSVSetting.h"
 #include "s/image/gui/dialogs/tintery/VariantJob.h"
@@ -95,5 +99,40 @@ class RecordingListener : public IVariantJobListener {
 
   std::string folder_;
 };
+
+// Runs `body` in a child process as an ordinary user (root may read and
+// write anything) and returns what it printed to the pipe it is given.
+template <typename Body>
+inline std::string runAsOrdinaryUser(Body body) {
+  int ends[2];
+  if (::pipe(ends) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child < 0) return "no fork";
+  if (child == 0) {
+    ::close(ends[0]);
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+    const std::string text = body();
+    const bool sent =
+        ::write(ends[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::_exit(sent ? 0 : 3);
+  }
+  ::close(ends[1]);
+  std::string text;
+  char buffer[256];
+  for (ssize_t got; (got = ::read(ends[0], buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<std::size_t>(got));
+  ::close(ends[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) text += "(child failed)";
+  return text;
+}
+
+inline std::string joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines)
+    text += line + "\n";
+  return text;
+}
 
 }  // namespace tintery_test

@@ -71,41 +71,6 @@ bool waitFor(Condition condition) {
   return true;
 }
 
-// Runs `body` in a child process as an ordinary user (root may read and
-// write anything) and returns what it printed to the pipe it is given.
-template <typename Body>
-std::string runAsOrdinaryUser(Body body) {
-  int ends[2];
-  if (::pipe(ends) != 0) return "no pipe";
-  const pid_t child = ::fork();
-  if (child < 0) return "no fork";
-  if (child == 0) {
-    ::close(ends[0]);
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
-    const std::string text = body();
-    const bool sent =
-        ::write(ends[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    ::_exit(sent ? 0 : 3);
-  }
-  ::close(ends[1]);
-  std::string text;
-  char buffer[256];
-  for (ssize_t got; (got = ::read(ends[0], buffer, sizeof buffer)) > 0;)
-    text.append(buffer, static_cast<std::size_t>(got));
-  ::close(ends[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) text += "(child failed)";
-  return text;
-}
-
-std::string joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines)
-    text += line + "\n";
-  return text;
-}
-
 class VariantJobSafety : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_FALSE(temp.path().empty()); }
@@ -534,12 +499,12 @@ TEST_F(VariantJobSafety, AFileThatMayNotBeReadSaysSo) {
   writePicture("closed/b.bmp");
   ASSERT_EQ(::chmod(temp.at("closed").c_str(), 0), 0);
   ASSERT_EQ(::chmod(temp.path().c_str(), 0777), 0);
-  const std::string text = runAsOrdinaryUser([&] {
+  const std::string text = tintery_test::runAsOrdinaryUser([&] {
     const auto setting = jobSetting(Hue, 2, 0);
     RecordingListener listener(temp.path());
     VariantJob job(*setting, listener);
     job.run({temp.at16("a.bmp"), temp.at16("closed/b.bmp")});
-    return joined(listener.log);
+    return tintery_test::joined(listener.log);
   });
   ::chmod(temp.at("closed").c_str(), 0700);
   EXPECT_EQ(text,
