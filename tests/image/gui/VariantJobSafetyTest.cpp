@@ -52,25 +52,6 @@ bool isFolder(const std::string& path) {
   return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// Names in `folder` that start with a dot.
-std::vector<std::string> hiddenIn(const std::string& folder) {
-  std::vector<std::string> hidden;
-  for (const std::string& name : listFolder(folder))
-    if (name[0] == '.') hidden.push_back(name);
-  return hidden;
-}
-
-// Waits for `condition`, for at most ten seconds.
-template <typename Condition>
-bool waitFor(Condition condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
-}
-
 class VariantJobSafety : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_FALSE(temp.path().empty()); }
