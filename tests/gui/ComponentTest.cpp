@@ -5,6 +5,7 @@
 
 #include "GuiFixtures.h"
 #include "s/gui/events/EventCodes.h"
+#include "s/gui/win/Spacer.h"
 
 namespace s::gui {
 namespace {
@@ -183,13 +184,11 @@ TEST(Component, AttachDetachAndRecycle) {
   outer->setParent(screen.root.get());
   EXPECT_NE(leaf->getNativeWindow(), nullptr);
 
-  // Recycling a box lets its children go.
-  win::Box* recycled = inner.release();
-  recycled->recycle();
+  // Recycling a box lets its children go, and it leaves its own parent.
+  inner.release()->recycle();
   EXPECT_EQ(leaf->getParent(), nullptr);
   EXPECT_EQ(leaf->getNativeWindow(), nullptr);
-  EXPECT_EQ(outer->getChild(0), recycled);  // outer does not own it
-  outer->remove(recycled);
+  EXPECT_EQ(outer->getChildCount(), 0);
 }
 
 TEST(Component, AddingAndShowingAskTheParentToLayOut) {
@@ -322,6 +321,27 @@ TEST(Component, EnablingReachesTheNativeWindow) {
   EXPECT_FALSE(box->isEnabled());
   box->setEnabled(true);
   EXPECT_TRUE(box->isEnabled());
+}
+
+TEST(Component, ARecycledComponentLeavesItsBox) {
+  // The pool hands a recycled spacer out again; the first box must not
+  // still list it when it goes into the second.
+  Screen screen;
+  auto first = screen.box(100, 100);
+  auto second = screen.box(100, 100);
+  win::Spacer* spacer = win::Spacer::obtain();
+  first->add(spacer);
+  ASSERT_EQ(first->getChildCount(), 1);
+  spacer->recycle();
+  EXPECT_EQ(first->getChildCount(), 0);
+
+  win::Spacer* again = win::Spacer::obtain();
+  second->add(again);
+  EXPECT_EQ(first->getChildCount(), 0);
+  EXPECT_EQ(second->getChildCount(), 1);
+  EXPECT_EQ(again->getParent(), second.get());
+  again->recycle();
+  EXPECT_EQ(second->getChildCount(), 0);
 }
 
 }  // namespace

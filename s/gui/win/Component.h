@@ -199,6 +199,9 @@ class Component : public Interface {
   native::INativeWindow* getNativeWindow() const override { return native_; }
 
   void clear() override {
+    // A recycled component leaves its parent's list first, so that the pool
+    // never hands out an object a box still lays out.
+    if (parent_ != nullptr) parent_->remove(this);
     destroyNative();
     parent_ = nullptr;
     window_ = nullptr;
