@@ -98,6 +98,52 @@ TEST_F(ThreadTest, SendOnTheWindowThreadRunsDirectly) {
   EXPECT_EQ(topHook.count(MessageKind::Private), 1u);
 }
 
+// Two user-interface threads whose handlers send to each other's window at
+// the same moment: each runs what the other sends while it waits, so both
+// handlers finish.
+TEST_F(ThreadTest, TwoThreadsSendingToEachOtherBothFinish) {
+  constexpr std::int32_t kStart = 1030;
+  constexpr std::int32_t kReply = 1031;
+  std::unique_ptr<native::IUiThread> second = native::x11::X11Toolkit::instance().startUiThread();
+  ASSERT_NE(second, nullptr);
+  TestHook secondHook;
+  native::ITopLevelWindow* other = nullptr;
+  second->call([&] { other = second->createWindow(TOP_BOUNDS, &secondHook); });
+  ASSERT_NE(other, nullptr);
+
+  std::atomic<int> started{0};
+  std::atomic<int> finished{0};
+  std::atomic<int> replies{0};
+  const auto crossSend = [&](native::INativeWindow* target) {
+    return [&, target](NativeMessage& message) {
+      if (message.kind != MessageKind::Private) return false;
+      if (message.code == kReply) {
+        ++replies;
+        return true;
+      }
+      // Both handlers are inside their sends before either is answered.
+      ++started;
+      waitUntil([&] { return started.load() == 2; });
+      NativeMessage reply;
+      reply.kind = MessageKind::Private;
+      reply.code = kReply;
+      target->send(reply);
+      ++finished;
+      return true;
+    };
+  };
+  topHook.before = crossSend(other);
+  secondHook.before = crossSend(top);
+  NativeMessage start;
+  start.kind = MessageKind::Private;
+  start.code = kStart;
+  top->post(start);
+  other->post(start);
+  EXPECT_TRUE(waitUntil([&] { return finished.load() == 2; }));
+  EXPECT_EQ(replies.load(), 2);
+  second->call([&] { other->destroy(); });
+}
+
 // A post returns at once: the handler waits for the poster to go on, which a
 // post that waited for the handler would never do.
 TEST_F(ThreadTest, PostReturnsAtOnceAndIsHandledOnTheWindowThread) {

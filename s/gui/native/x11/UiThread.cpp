@@ -12,6 +12,13 @@
 
 namespace s::gui::native::x11 {
 
+namespace {
+
+// The user-interface thread running on this thread, if any.
+thread_local UiThread* currentUiThread = nullptr;
+
+}  // namespace
+
 std::unique_ptr<UiThread> UiThread::start() {
   std::unique_ptr<UiThread> thread(new UiThread());
   if (thread->wakeFd_ < 0) return nullptr;
@@ -48,6 +55,7 @@ bool UiThread::isCurrent() const {
 
 void UiThread::run(std::promise<bool>* started) {
   threadId_ = std::this_thread::get_id();
+  currentUiThread = this;
   if (!open()) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -138,22 +146,49 @@ void UiThread::call(const std::function<void()>& task) {
     return;
   }
   bool done = false;
+  if (!push({task, &done})) return;
+  UiThread* caller = currentUiThread;
   std::unique_lock<std::mutex> lock(mutex_);
-  if (stopping_ || ended_) return;
-  tasks_.push_back({task, &done});
-  wake();
-  finished_.wait(lock, [&] { return done; });
+  if (caller == nullptr) {
+    finished_.wait(lock, [&] { return done; });
+    return;
+  }
+  // The caller is a user-interface thread itself: what is sent to it while
+  // it waits runs here, as the sends it waits for run there.
+  UiThread* const outer = caller->waitingOn_.exchange(this);
+  while (!done) {
+    finished_.wait(lock, [&] { return done || caller->hasTasks_.load(); });
+    if (done) break;
+    lock.unlock();
+    caller->runTasks();
+    lock.lock();
+  }
+  caller->waitingOn_.store(outer);
 }
 
 void UiThread::post(std::function<void()> task) {
-  enqueue(std::move(task));
+  push({std::move(task), nullptr});
 }
 
 bool UiThread::enqueue(std::function<void()> task) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (stopping_ || ended_) return false;
-  tasks_.push_back({std::move(task), nullptr});
+  return push({std::move(task), nullptr});
+}
+
+bool UiThread::push(Task task) {
+  UiThread* waiter = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (stopping_ || ended_) return false;
+    tasks_.push_back(std::move(task));
+    hasTasks_.store(true);
+    waiter = waitingOn_.load();
+  }
   wake();
+  if (waiter != nullptr) {
+    // Taking the lock orders this with the waiter's look at hasTasks_.
+    { std::lock_guard<std::mutex> lock(waiter->mutex_); }
+    waiter->finished_.notify_all();
+  }
   return true;
 }
 
@@ -162,6 +197,7 @@ void UiThread::runTasks() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     batch.swap(tasks_);
+    hasTasks_.store(false);
   }
   if (batch.empty()) return;
   for (Task& task : batch) {

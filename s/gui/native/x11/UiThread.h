@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -28,6 +29,10 @@ class X11Window;
 // poll() on the X connection and on an eventfd that other threads write to
 // when they queue work, with the time to the next timer as time-out; it then
 // handles the X events, the queued work and the timers that are due.
+//
+// A user-interface thread that waits in `call` for another one keeps
+// running the work queued for itself meanwhile, so two threads whose
+// windows send to each other both go on.
 class UiThread final : public IUiThread {
  public:
   // Opens the connection on a new thread; null when the display cannot be
@@ -87,6 +92,9 @@ class UiThread final : public IUiThread {
     // Set for `call`: the caller waits for `done`.
     bool* done = nullptr;
   };
+  // Queues a task and wakes the thread, also when it is waiting in `call`
+  // for another thread; false once the thread is ending.
+  bool push(Task task);
 
   std::thread thread_;
   std::thread::id threadId_;
@@ -95,6 +103,11 @@ class UiThread final : public IUiThread {
   std::mutex mutex_;
   std::condition_variable finished_;
   std::deque<Task> tasks_;
+  // Whether tasks_ holds work, readable without the lock by a thread that
+  // waits for this one.
+  std::atomic<bool> hasTasks_{false};
+  // The thread this one waits for in `call`, if any.
+  std::atomic<UiThread*> waitingOn_{nullptr};
   bool stopping_ = false;
   bool ended_ = false;
 
