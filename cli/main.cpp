@@ -29,8 +29,9 @@ extern "C" void onStopSignal(int signal) {
   tintery::cli::cancelActiveRun(signal);
 }
 
-// The first Ctrl-C (SIGINT) or SIGTERM finishes the variants being written
-// and stops the run, which then exits with 128 + the signal. Writes blocked
+// The first Ctrl-C (SIGINT) or SIGTERM stops the run within moments (the
+// variants being written are dropped unnamed), which then exits with 128 +
+// the signal. Writes blocked
 // when the signal came go on (SA_RESTART), so no folder line is lost.
 //
 // SIGPIPE is ignored: the conversion must not depend on who reads standard
