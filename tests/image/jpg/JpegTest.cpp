@@ -599,4 +599,55 @@ TEST(JpegMetadata, ColourProfilesSurviveInTheVariantsWhole) {
   }
 }
 
+// The file with `segments` inserted right before its first marker `before`
+// (SOS 0xDA: after the frame header; EOI 0xD9: after the scan data).
+std::vector<std::uint8_t> withSegmentsBefore(std::vector<std::uint8_t> file, int before,
+                                             const std::vector<Segment>& segments) {
+  std::size_t at = file.size() - 2;  // EOI closes the file
+  if (before == 0xDA) {
+    at = 2;
+    while (file.at(at + 1) != 0xDA)
+      at += 2 + static_cast<std::size_t>(file.at(at + 2) << 8 | file.at(at + 3));
+  }
+  std::vector<std::uint8_t> bytes;
+  for (const Segment& s : segments) {
+    const std::size_t length = s.payload.size() + 2;
+    bytes.insert(bytes.end(),
+                 {0xFF, static_cast<std::uint8_t>(s.marker), static_cast<std::uint8_t>(length >> 8),
+                  static_cast<std::uint8_t>(length & 0xFF)});
+    bytes.insert(bytes.end(), s.payload.begin(), s.payload.end());
+  }
+  file.insert(file.begin() + static_cast<long>(at), bytes.begin(), bytes.end());
+  return file;
+}
+
+TEST(JpegMetadata, ColourProfilesAfterTheFrameHeaderSurviveInTheVariants) {
+  const std::vector<Segment> parts = iccSegments(profileBytes(100000, "RGB "), 65519);
+  const auto card = [](int x, int y, int c) { return (x * 13 + y * 7 + c * 50) % 256; };
+  const std::vector<std::uint8_t> plain = libjpegFile(16, 8, 3, JCS_RGB, 90, card);
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> source;
+  } cases[] = {
+      {"between frame header and scan", withSegmentsBefore(plain, 0xDA, parts)},
+      {"after the scan data", withSegmentsBefore(plain, 0xD9, parts)},
+      {"one part on each side of the scan",
+       withSegmentsBefore(withSegmentsBefore(plain, 0xD9, {parts[1]}), 0xDA, {parts[0]})},
+  };
+  for (const Case& c : cases) {
+    // Both roads: the stored variant and the one written from the rows.
+    auto source = readJpeg(c.source);
+    auto set = own(source->decode(0));
+    ASSERT_EQ(set->getCount(), 1) << c.name;
+    MemoryOutputStream direct;
+    ASSERT_TRUE(source->writeLike(set->get(0), direct)) << c.name;
+    for (const auto& variant : {variantOf(c.source), direct.data}) {
+      const std::vector<Segment> carried = segmentsWithMarker(variant, 0xE2);
+      ASSERT_EQ(carried.size(), 2u) << c.name;
+      EXPECT_EQ(carried[0].payload, parts[0].payload) << c.name;
+      EXPECT_EQ(carried[1].payload, parts[1].payload) << c.name;
+    }
+  }
+}
+
 }  // namespace

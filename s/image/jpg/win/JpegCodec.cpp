@@ -137,7 +137,6 @@ bool Jpeg::read(io::IInputStream& stream) {
   }
   info.mem->max_memory_to_use =
       libraryMemoryLimit(static_cast<std::int64_t>(info.image_width) * info.image_height);
-  keepSegments(&info);
   // Colour files come out of the library in the store's own blue-green-red
   // order, straight into its rows.
   const bool direct = info.out_color_space == JCS_RGB;
@@ -163,6 +162,14 @@ bool Jpeg::read(io::IInputStream& stream) {
     if (jpeg_read_scanlines(&info, direct ? &row : samples, 1) != 1) break;
     if (!direct) convertRow(samples[0], components, width, row);
   }
+  // Segments may also stand between the scans or after the last one. The
+  // library saves them as it reads on to the end-of-image marker, and
+  // forgets them all once the decompression is finished: they are taken
+  // when every marker has been read.
+  while (info.output_scanline == info.output_height && !jpeg_input_complete(&info)) {
+    if (jpeg_consume_input(&info) == JPEG_SUSPENDED) break;
+  }
+  keepSegments(&info);
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
   if (errors.truncated) {
