@@ -541,4 +541,79 @@ TEST(PngMetadata, ColourChunksSurviveInTheVariants) {
   EXPECT_EQ(findChunk(chunksOf(greyVariant), "iCCP"), nullptr);
 }
 
+// The file with a chunk of `type` and `data` inserted before its first IDAT,
+// its CRC computed.
+std::vector<std::uint8_t> withChunkBeforeImageData(std::vector<std::uint8_t> file,
+                                                   const std::string& type,
+                                                   const std::vector<std::uint8_t>& data) {
+  std::size_t at = 8;
+  while (std::string(file.begin() + static_cast<long>(at + 4),
+                     file.begin() + static_cast<long>(at + 8)) != "IDAT")
+    at += 12 + tintery::test::bigEndian32(&file[at]);
+  std::vector<std::uint8_t> chunk(4);
+  for (int i = 0; i < 4; ++i)
+    chunk[i] = static_cast<std::uint8_t>(data.size() >> (24 - 8 * i));
+  chunk.insert(chunk.end(), type.begin(), type.end());
+  chunk.insert(chunk.end(), data.begin(), data.end());
+  const auto crc =
+      static_cast<std::uint32_t>(crc32(0, &chunk[4], static_cast<uInt>(4 + data.size())));
+  for (int i = 0; i < 4; ++i)
+    chunk.push_back(static_cast<std::uint8_t>(crc >> (24 - 8 * i)));
+  file.insert(file.begin() + static_cast<long>(at), chunk.begin(), chunk.end());
+  return file;
+}
+
+// iCCP chunk data: keyword, its terminator, compression method 0, then the
+// profile compressed with zlib.
+std::vector<std::uint8_t> iccpData(const std::string& name,
+                                   const std::vector<std::uint8_t>& profile) {
+  std::vector<std::uint8_t> data(name.begin(), name.end());
+  data.insert(data.end(), {0, 0});
+  uLongf size = compressBound(static_cast<uLong>(profile.size()));
+  std::vector<std::uint8_t> packed(size);
+  compress(packed.data(), &size, profile.data(), static_cast<uLong>(profile.size()));
+  data.insert(data.end(), packed.begin(), packed.begin() + static_cast<long>(size));
+  return data;
+}
+
+TEST(PngMetadata, TheFirstProfileSurvivesASecondOne) {
+  const auto colours = [](int x, int y, int c) { return (x * 30 + y * 20 + c * 80) % 256; };
+  const std::vector<std::uint8_t> profile = minimalProfile("RGB ");
+  // A valid profile and a gamma chunk, as libpng writes them.
+  const std::vector<std::uint8_t> source =
+      libpngFile(4, 3, PNG_COLOR_TYPE_RGB, colours, [&](png_structp png, png_infop info) {
+        png_set_gAMA_fixed(png, info, 45455);
+        png_set_iCCP(png, info, "first", PNG_COMPRESSION_TYPE_BASE, profile.data(),
+                     static_cast<png_uint_32>(profile.size()));
+      });
+  std::vector<std::uint8_t> cutStream = iccpData("cut", profile);
+  cutStream.resize(cutStream.size() / 2);
+  std::vector<std::uint8_t> wrongLength = profile;
+  wrongLength[3] = 1;  // the header's size no longer matches the profile
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> second;  // iCCP data
+  } cases[] = {
+      {"compressed data cut", cutStream},
+      {"unknown compression method", {'x', 0, 1, 0x78, 0x9C, 3, 0}},
+      {"profile size wrong", iccpData("wrong", wrongLength)},
+      {"a valid profile", iccpData("second", minimalProfile("RGB "))},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::uint8_t> file = withChunkBeforeImageData(source, "iCCP", c.second);
+    const std::vector<Chunk> chunks = chunksOf(file);
+    ASSERT_EQ(std::count_if(chunks.begin(), chunks.end(),
+                            [](const Chunk& k) { return k.type == "iCCP"; }),
+              2)
+        << c.name;
+    auto reread = readPng(variantOf(file));
+    const ColourChunks& kept = reread->getColourChunks();
+    EXPECT_TRUE(kept.hasProfile) << c.name;
+    EXPECT_EQ(kept.profileName, "first") << c.name;
+    EXPECT_EQ(kept.profile, profile) << c.name;
+    EXPECT_TRUE(kept.hasGamma) << c.name;
+    EXPECT_EQ(kept.gamma, 45455) << c.name;
+  }
+}
+
 }  // namespace

@@ -103,6 +103,8 @@ bool Png::read(io::IInputStream& stream) {
     return false;
   }
   PngFailure failure;
+  PngSource source;
+  source.stream = &stream;
   png_structp png =
       png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, returnToCodec, noteWarning);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
@@ -136,7 +138,7 @@ bool Png::read(io::IInputStream& stream) {
     }
     return false;
   }
-  png_set_read_fn(png, &stream, readFromStream);
+  png_set_read_fn(png, &source, readFromStream);
   png_set_sig_bytes(png, kSignatureSize);
   png_set_user_limits(png, kMaxDimension, kMaxDimension);
   png_set_chunk_cache_max(png, kMaxKeptChunks);
