@@ -15,6 +15,7 @@
 #include "image/png/PngFixtures.h"
 #include "s/file/win/PathWin.h"
 #include "s/image/FormatDetection.h"
+#include "s/image/ImageLimits.h"
 #include "s/image/filters/colors/Hsv.h"
 #include "s/image/png/EncodeSetting.h"
 #include "s/image/win/BufferedImage.h"
@@ -310,6 +311,51 @@ TEST(PngRead, OversizedPicturesAreRefusedBeforeAllocation) {
   for (std::size_t length = 0; length < small.size(); ++length) {
     auto png = readPng({small.begin(), small.begin() + static_cast<long>(length)});
     own(png->decode(0));
+  }
+}
+
+// A large picture is refused as a sliver when its data break off before
+// they provide an eighth of its pixels (counted pass by pass when
+// interlaced); other breaks refuse it as damaged.
+TEST(PngRead, DataForOnlyASliverOfALargePictureIsRefused) {
+  // Grey noise (a hash of the position) compresses poorly: the image data
+  // are long and evenly spread.
+  const auto noise = [](int x, int y, int) {
+    std::uint32_t v =
+        static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u;
+    v ^= v >> 13;
+    v *= 0x5BD1E995u;
+    return static_cast<int>((v ^ v >> 15) & 0xFF);
+  };
+  const auto cutAt = [&](int size, bool interlaced, double part) {
+    const std::vector<std::uint8_t> file =
+        libpngFile(size, size, PNG_COLOR_TYPE_GRAY, noise, {}, interlaced);
+    std::size_t idat = 8;  // the first IDAT chunk
+    while (std::memcmp(&file[idat + 4], "IDAT", 4) != 0)
+      idat += 12 + tintery::test::bigEndian32(&file[idat]);
+    return std::vector<std::uint8_t>(
+        file.begin(), file.begin() + static_cast<long>(idat + (file.size() - idat) * part));
+  };
+  const std::string sliver = s::image::kSliverProblem;
+  const std::string damaged = "truncated or damaged image data";
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    std::string problem;
+  } cases[] = {
+      {"1024 x 1024, a twentieth of the data", cutAt(1024, false, 0.05), sliver},
+      // Adam7's first four passes hold an eighth of the pixels.
+      {"interlaced, a twentieth of the data", cutAt(1024, true, 0.05), sliver},
+      {"1024 x 1024, half of the data", cutAt(1024, false, 0.5), damaged},
+      {"interlaced, a fifth of the data", cutAt(1024, true, 0.2), damaged},
+      {"64 x 64, a twentieth of the data", cutAt(64, false, 0.05), damaged},
+  };
+  for (const Case& c : cases) {
+    bool result = true;
+    auto png = readPng(c.bytes, &result);
+    EXPECT_FALSE(result) << c.name;
+    EXPECT_EQ(png->getProblem(), c.problem) << c.name;
+    EXPECT_EQ(own(png->decode(0))->getCount(), 0) << c.name;
   }
 }
 
