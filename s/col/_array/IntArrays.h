@@ -30,4 +30,10 @@ class ArrayU32 final : public ArrayOf<ArrayU32, std::uint32_t> {
   ArrayU32() { clear(); }
 };
 
+class ArrayS64 final : public ArrayOf<ArrayS64, std::int64_t> {
+ public:
+  static constexpr base::ClassTagText CLASS_TAG = u"s_col__array_ArrayS64";
+  ArrayS64() { clear(); }
+};
+
 }  // namespace s::col::_array

@@ -32,9 +32,9 @@ IEncodedImage* EncodeSetting::createFromSet(IBufferedImageSet* set) {
   if (icon == nullptr) return nullptr;
   const bool heights = layoutHeights.getLength() == layout.getLength();
   for (std::int32_t k = 0; k < set->getCount(); ++k) {
-    const std::int32_t width = layout.get(k) >> 16;
+    const auto width = static_cast<std::int32_t>(layout.get(k) >> 16);
     const std::int32_t height = heights ? layoutHeights.get(k) : width;
-    const std::int32_t depth = layout.get(k) & 0xFFFF;
+    const auto depth = static_cast<std::int32_t>(layout.get(k) & 0xFFFF);
     thread::Owned<BufferedImage> centred;
     BufferedImage* picture = pictureAt(set->get(k), width, height, centred);
     auto entry = thread::own(win::IconImage::obtain());

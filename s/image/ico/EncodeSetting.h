@@ -45,8 +45,9 @@ class EncodeSetting final : public thread::PooledObject<EncodeSetting, IEncodeSe
   // Edge lengths, and the depths to write for each (4, 8, 32 …).
   col::_array::ArrayS32 sizes;
   col::_array::ArrayS32 bitDepths;
-  // One entry per picture of a set: width << 16 | depth.
-  col::_array::ArrayS32 layout;
+  // One entry per picture of a set: width << 16 | depth, 64 bits wide so
+  // that every width fits.
+  col::_array::ArrayS64 layout;
   // The height of each layout entry, for entries that are not square; when
   // it does not hold one per layout entry, every entry is as high as wide.
   col::_array::ArrayS32 layoutHeights;

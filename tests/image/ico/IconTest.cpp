@@ -302,6 +302,21 @@ TEST(IconWrite, PaletteDepthsKeepMaskAndColours) {
   }
 }
 
+// Entries 32768 pixels wide or more keep their size in the variants too.
+TEST(IconEncode, VeryWideEntriesKeepTheirSize) {
+  auto icon = own(Icon::obtain());
+  for (int width : {32768, 65535}) {
+    auto pixels = own(picture(width, 1, true));
+    auto* entry = IconImage::obtain();
+    ASSERT_TRUE(entry->setImage(pixels.get(), 32, true, 255, 255, 255));
+    icon->add(entry);
+  }
+  auto set = own(icon->decode(0));
+  auto variant = own(icon->encodeSetLike(set.get()));
+  ASSERT_NE(variant, nullptr);
+  EXPECT_EQ(shapes(*static_cast<Icon*>(variant.get())), shapes(*icon));
+}
+
 TEST(IconEncode, VariantsKeepSizesDepthsOrderAndExactPixels) {
   auto source = readIcon(fileBytes("python.ico"));
   auto mixed = readIcon(iconOf({{16, 4}, {32, 8}, {20, 24}}, true));

@@ -13,6 +13,7 @@
 #include "image/jpg/JpegFixtures.h"
 #include "s/file/win/PathWin.h"
 #include "s/image/FormatDetection.h"
+#include "s/image/ImageLimits.h"
 #include "s/image/filters/colors/Hsv.h"
 #include "s/image/jpg/EncodeSetting.h"
 #include "s/image/win/BufferedImage.h"
@@ -287,6 +288,87 @@ TEST(JpegRead, ProgressiveFilesOfMoreThanAHundredScansAreRefused) {
   EXPECT_FALSE(result);
   EXPECT_EQ(more->getProblem(), "damaged image data (too many scans)");
   EXPECT_EQ(own(more->decode(0))->getCount(), 0);
+}
+
+// The offsets of every start-of-scan marker (FF DA); the pair cannot occur
+// inside entropy-coded data, where FF is followed by 00 or a restart code.
+std::vector<std::size_t> scanStarts(const std::vector<std::uint8_t>& file) {
+  std::vector<std::size_t> starts;
+  for (std::size_t i = 0; i + 1 < file.size(); ++i) {
+    if (file[i] == 0xFF && file[i + 1] == 0xDA) starts.push_back(i);
+  }
+  return starts;
+}
+
+std::vector<std::uint8_t> cut(const std::vector<std::uint8_t>& file, std::size_t keep) {
+  return {file.begin(), file.begin() + static_cast<long>(keep)};
+}
+
+// A large picture is refused when its data run out within its first eighth
+// of rows (within the first scan of a progressive file); smaller pictures
+// and larger parts still decode at their declared size.
+TEST(JpegRead, DataForOnlyASliverOfALargePictureIsRefused) {
+  // Grey noise compresses poorly: the scan data are long and evenly spread.
+  const auto noise = [](int x, int y, int) {
+    return static_cast<int>((static_cast<unsigned>(x * 7919 + y * 104729) * 2654435761u) >> 24);
+  };
+  const auto grey = [&](int size, const std::vector<jpeg_scan_info>& script = {}) {
+    return libjpegFile(size, size, 1, JCS_GRAYSCALE, 90, noise, {}, script);
+  };
+  const std::vector<std::uint8_t> large = grey(1024);
+  const std::size_t scan = scanStarts(large).at(0);
+  // Progressive: the DC coefficients first, then the rest in a second scan.
+  std::vector<jpeg_scan_info> script(2);
+  script[0].comps_in_scan = script[1].comps_in_scan = 1;
+  script[1].Ss = 1;
+  script[1].Se = 63;
+  const std::vector<std::uint8_t> progressive = grey(1024, script);
+  const std::size_t dcScan = scanStarts(progressive).at(0);
+  const std::size_t acScan = scanStarts(progressive).at(1);
+  const std::vector<std::uint8_t> small = grey(64);
+  const std::size_t smallScan = scanStarts(small).at(0);
+  // A 16 x 16 file of a few hundred bytes whose frame header (SOF0: marker, length,
+  // precision, then height and width) declares 65290 x 1290.
+  std::vector<std::uint8_t> huge = grey(16);
+  std::size_t sof = 2;
+  while (huge.at(sof + 1) != 0xC0)
+    sof += 2 + static_cast<std::size_t>(huge.at(sof + 2) << 8 | huge.at(sof + 3));
+  huge[sof + 5] = 1290 >> 8;
+  huge[sof + 6] = 1290 & 0xFF;
+  huge[sof + 7] = 65290 >> 8;
+  huge[sof + 8] = 65290 & 0xFF;
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    bool refused;
+    int width, height;  // when decoded
+  } cases[] = {
+      {"16 x 16 blocks declaring 65290 x 1290", huge, true, 0, 0},
+      {"sequential, a twentieth of the scan", cut(large, scan + (large.size() - scan) / 20), true,
+       0, 0},
+      {"progressive, a twentieth of the first scan",
+       cut(progressive, dcScan + (acScan - dcScan) / 20), true, 0, 0},
+      {"sequential, half of the scan", cut(large, scan + (large.size() - scan) / 2), false, 1024,
+       1024},
+      {"progressive, cut in the second scan", cut(progressive, acScan + 100), false, 1024, 1024},
+      {"64 x 64, a twentieth of the scan", cut(small, smallScan + (small.size() - smallScan) / 20),
+       false, 64, 64},
+  };
+  for (const Case& c : cases) {
+    // Without a length to check first, the decoding itself stops.
+    for (const bool seekable : {true, false}) {
+      testing::internal::CaptureStderr();
+      auto jpeg = own(Jpeg::obtain());
+      MemoryInputStream in(c.bytes, seekable);
+      EXPECT_EQ(jpeg->read(in), !c.refused) << c.name;
+      EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+      EXPECT_EQ(jpeg->getProblem(), c.refused ? s::image::kSliverProblem : "truncated image data")
+          << c.name;
+      EXPECT_EQ(own(jpeg->decode(0))->getCount(), c.refused ? 0 : 1) << c.name;
+      EXPECT_EQ(jpeg->getWidth(), c.width) << c.name;
+      EXPECT_EQ(jpeg->getHeight(), c.height) << c.name;
+    }
+  }
 }
 
 TEST(JpegWrite, BaselineFilesAtTheGivenQuality) {
@@ -596,6 +678,57 @@ TEST(JpegMetadata, ColourProfilesSurviveInTheVariantsWhole) {
   for (const std::vector<Segment>& segments : dropped) {
     const std::vector<std::uint8_t> file = libjpegFile(16, 8, 3, JCS_RGB, 90, card, segments);
     EXPECT_TRUE(segmentsWithMarker(variantOf(file), 0xE2).empty());
+  }
+}
+
+// The file with `segments` inserted right before its first marker `before`
+// (SOS 0xDA: after the frame header; EOI 0xD9: after the scan data).
+std::vector<std::uint8_t> withSegmentsBefore(std::vector<std::uint8_t> file, int before,
+                                             const std::vector<Segment>& segments) {
+  std::size_t at = file.size() - 2;  // EOI closes the file
+  if (before == 0xDA) {
+    at = 2;
+    while (file.at(at + 1) != 0xDA)
+      at += 2 + static_cast<std::size_t>(file.at(at + 2) << 8 | file.at(at + 3));
+  }
+  std::vector<std::uint8_t> bytes;
+  for (const Segment& s : segments) {
+    const std::size_t length = s.payload.size() + 2;
+    bytes.insert(bytes.end(),
+                 {0xFF, static_cast<std::uint8_t>(s.marker), static_cast<std::uint8_t>(length >> 8),
+                  static_cast<std::uint8_t>(length & 0xFF)});
+    bytes.insert(bytes.end(), s.payload.begin(), s.payload.end());
+  }
+  file.insert(file.begin() + static_cast<long>(at), bytes.begin(), bytes.end());
+  return file;
+}
+
+TEST(JpegMetadata, ColourProfilesAfterTheFrameHeaderSurviveInTheVariants) {
+  const std::vector<Segment> parts = iccSegments(profileBytes(100000, "RGB "), 65519);
+  const auto card = [](int x, int y, int c) { return (x * 13 + y * 7 + c * 50) % 256; };
+  const std::vector<std::uint8_t> plain = libjpegFile(16, 8, 3, JCS_RGB, 90, card);
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> source;
+  } cases[] = {
+      {"between frame header and scan", withSegmentsBefore(plain, 0xDA, parts)},
+      {"after the scan data", withSegmentsBefore(plain, 0xD9, parts)},
+      {"one part on each side of the scan",
+       withSegmentsBefore(withSegmentsBefore(plain, 0xD9, {parts[1]}), 0xDA, {parts[0]})},
+  };
+  for (const Case& c : cases) {
+    // Both roads: the stored variant and the one written from the rows.
+    auto source = readJpeg(c.source);
+    auto set = own(source->decode(0));
+    ASSERT_EQ(set->getCount(), 1) << c.name;
+    MemoryOutputStream direct;
+    ASSERT_TRUE(source->writeLike(set->get(0), direct)) << c.name;
+    for (const auto& variant : {variantOf(c.source), direct.data}) {
+      const std::vector<Segment> carried = segmentsWithMarker(variant, 0xE2);
+      ASSERT_EQ(carried.size(), 2u) << c.name;
+      EXPECT_EQ(carried[0].payload, parts[0].payload) << c.name;
+      EXPECT_EQ(carried[1].payload, parts[1].payload) << c.name;
+    }
   }
 }
 

@@ -89,12 +89,12 @@ std::vector<Sample> referencePixels(const std::vector<std::uint8_t>& file, png_u
   return pixels;
 }
 
-// A width x height 8-bit PNG of colour type `colourType`; sample(x, y, c)
-// gives each sample. `addChunks` may set further chunks on the info
-// structure before it is written.
+// A width x height 8-bit PNG of colour type `colourType`, Adam7-interlaced
+// or not; sample(x, y, c) gives each sample. `addChunks` may set further
+// chunks on the info structure before it is written.
 inline std::vector<std::uint8_t> libpngFile(
     int width, int height, int colourType, const std::function<int(int, int, int)>& sample,
-    const std::function<void(png_structp, png_infop)>& addChunks = {}) {
+    const std::function<void(png_structp, png_infop)>& addChunks = {}, bool interlaced = false) {
   std::vector<std::uint8_t> out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -106,17 +106,22 @@ inline std::vector<std::uint8_t> libpngFile(
       },
       nullptr);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-               colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+               colourType, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
   if (addChunks) addChunks(png, info);
   png_write_info(png, info);
   const int channels = png_get_channels(png, info);
   std::vector<png_byte> row(static_cast<std::size_t>(width * channels));
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      for (int c = 0; c < channels; ++c)
-        row[x * channels + c] = static_cast<png_byte>(sample(x, y, c));
+  // The library takes every row once per pass and keeps each pass's pixels.
+  const int passes = png_set_interlace_handling(png);
+  for (int pass = 0; pass < passes; ++pass) {
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        for (int c = 0; c < channels; ++c)
+          row[x * channels + c] = static_cast<png_byte>(sample(x, y, c));
+      }
+      png_write_row(png, row.data());
     }
-    png_write_row(png, row.data());
   }
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);

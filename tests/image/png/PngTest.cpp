@@ -15,6 +15,7 @@
 #include "image/png/PngFixtures.h"
 #include "s/file/win/PathWin.h"
 #include "s/image/FormatDetection.h"
+#include "s/image/ImageLimits.h"
 #include "s/image/filters/colors/Hsv.h"
 #include "s/image/png/EncodeSetting.h"
 #include "s/image/win/BufferedImage.h"
@@ -313,6 +314,51 @@ TEST(PngRead, OversizedPicturesAreRefusedBeforeAllocation) {
   }
 }
 
+// A large picture is refused as a sliver when its data break off before
+// they provide an eighth of its pixels (counted pass by pass when
+// interlaced); other breaks refuse it as damaged.
+TEST(PngRead, DataForOnlyASliverOfALargePictureIsRefused) {
+  // Grey noise (a hash of the position) compresses poorly: the image data
+  // are long and evenly spread.
+  const auto noise = [](int x, int y, int) {
+    std::uint32_t v =
+        static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u;
+    v ^= v >> 13;
+    v *= 0x5BD1E995u;
+    return static_cast<int>((v ^ v >> 15) & 0xFF);
+  };
+  const auto cutAt = [&](int size, bool interlaced, double part) {
+    const std::vector<std::uint8_t> file =
+        libpngFile(size, size, PNG_COLOR_TYPE_GRAY, noise, {}, interlaced);
+    std::size_t idat = 8;  // the first IDAT chunk
+    while (std::memcmp(&file[idat + 4], "IDAT", 4) != 0)
+      idat += 12 + tintery::test::bigEndian32(&file[idat]);
+    return std::vector<std::uint8_t>(
+        file.begin(), file.begin() + static_cast<long>(idat + (file.size() - idat) * part));
+  };
+  const std::string sliver = s::image::kSliverProblem;
+  const std::string damaged = "truncated or damaged image data";
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    std::string problem;
+  } cases[] = {
+      {"1024 x 1024, a twentieth of the data", cutAt(1024, false, 0.05), sliver},
+      // Adam7's first four passes hold an eighth of the pixels.
+      {"interlaced, a twentieth of the data", cutAt(1024, true, 0.05), sliver},
+      {"1024 x 1024, half of the data", cutAt(1024, false, 0.5), damaged},
+      {"interlaced, a fifth of the data", cutAt(1024, true, 0.2), damaged},
+      {"64 x 64, a twentieth of the data", cutAt(64, false, 0.05), damaged},
+  };
+  for (const Case& c : cases) {
+    bool result = true;
+    auto png = readPng(c.bytes, &result);
+    EXPECT_FALSE(result) << c.name;
+    EXPECT_EQ(png->getProblem(), c.problem) << c.name;
+    EXPECT_EQ(own(png->decode(0))->getCount(), 0) << c.name;
+  }
+}
+
 // A picture of varied colours and alphas.
 Owned<BufferedImage> testCard(int width, int height, bool transparent) {
   auto image = own(BufferedImage::create(width, height));
@@ -539,6 +585,81 @@ TEST(PngMetadata, ColourChunksSurviveInTheVariants) {
   const std::vector<std::uint8_t> greyVariant = variantOf(grey);
   ASSERT_FALSE(greyVariant.empty());
   EXPECT_EQ(findChunk(chunksOf(greyVariant), "iCCP"), nullptr);
+}
+
+// The file with a chunk of `type` and `data` inserted before its first IDAT,
+// its CRC computed.
+std::vector<std::uint8_t> withChunkBeforeImageData(std::vector<std::uint8_t> file,
+                                                   const std::string& type,
+                                                   const std::vector<std::uint8_t>& data) {
+  std::size_t at = 8;
+  while (std::string(file.begin() + static_cast<long>(at + 4),
+                     file.begin() + static_cast<long>(at + 8)) != "IDAT")
+    at += 12 + tintery::test::bigEndian32(&file[at]);
+  std::vector<std::uint8_t> chunk(4);
+  for (int i = 0; i < 4; ++i)
+    chunk[i] = static_cast<std::uint8_t>(data.size() >> (24 - 8 * i));
+  chunk.insert(chunk.end(), type.begin(), type.end());
+  chunk.insert(chunk.end(), data.begin(), data.end());
+  const auto crc =
+      static_cast<std::uint32_t>(crc32(0, &chunk[4], static_cast<uInt>(4 + data.size())));
+  for (int i = 0; i < 4; ++i)
+    chunk.push_back(static_cast<std::uint8_t>(crc >> (24 - 8 * i)));
+  file.insert(file.begin() + static_cast<long>(at), chunk.begin(), chunk.end());
+  return file;
+}
+
+// iCCP chunk data: keyword, its terminator, compression method 0, then the
+// profile compressed with zlib.
+std::vector<std::uint8_t> iccpData(const std::string& name,
+                                   const std::vector<std::uint8_t>& profile) {
+  std::vector<std::uint8_t> data(name.begin(), name.end());
+  data.insert(data.end(), {0, 0});
+  uLongf size = compressBound(static_cast<uLong>(profile.size()));
+  std::vector<std::uint8_t> packed(size);
+  compress(packed.data(), &size, profile.data(), static_cast<uLong>(profile.size()));
+  data.insert(data.end(), packed.begin(), packed.begin() + static_cast<long>(size));
+  return data;
+}
+
+TEST(PngMetadata, TheFirstProfileSurvivesASecondOne) {
+  const auto colours = [](int x, int y, int c) { return (x * 30 + y * 20 + c * 80) % 256; };
+  const std::vector<std::uint8_t> profile = minimalProfile("RGB ");
+  // A valid profile and a gamma chunk, as libpng writes them.
+  const std::vector<std::uint8_t> source =
+      libpngFile(4, 3, PNG_COLOR_TYPE_RGB, colours, [&](png_structp png, png_infop info) {
+        png_set_gAMA_fixed(png, info, 45455);
+        png_set_iCCP(png, info, "first", PNG_COMPRESSION_TYPE_BASE, profile.data(),
+                     static_cast<png_uint_32>(profile.size()));
+      });
+  std::vector<std::uint8_t> cutStream = iccpData("cut", profile);
+  cutStream.resize(cutStream.size() / 2);
+  std::vector<std::uint8_t> wrongLength = profile;
+  wrongLength[3] = 1;  // the header's size no longer matches the profile
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> second;  // iCCP data
+  } cases[] = {
+      {"compressed data cut", cutStream},
+      {"unknown compression method", {'x', 0, 1, 0x78, 0x9C, 3, 0}},
+      {"profile size wrong", iccpData("wrong", wrongLength)},
+      {"a valid profile", iccpData("second", minimalProfile("RGB "))},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::uint8_t> file = withChunkBeforeImageData(source, "iCCP", c.second);
+    const std::vector<Chunk> chunks = chunksOf(file);
+    ASSERT_EQ(std::count_if(chunks.begin(), chunks.end(),
+                            [](const Chunk& k) { return k.type == "iCCP"; }),
+              2)
+        << c.name;
+    auto reread = readPng(variantOf(file));
+    const ColourChunks& kept = reread->getColourChunks();
+    EXPECT_TRUE(kept.hasProfile) << c.name;
+    EXPECT_EQ(kept.profileName, "first") << c.name;
+    EXPECT_EQ(kept.profile, profile) << c.name;
+    EXPECT_TRUE(kept.hasGamma) << c.name;
+    EXPECT_EQ(kept.gamma, 45455) << c.name;
+  }
 }
 
 }  // namespace

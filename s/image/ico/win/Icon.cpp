@@ -143,7 +143,7 @@ IEncodedImage* Icon::encodeSetLike(IBufferedImageSet* set) {
   setting->keepRatio = 0;
   // Each entry keeps its own width and height.
   for (IconImage* entry : entries_) {
-    setting->layout.add(entry->getWidth() * 65536 + entry->getBitCount());
+    setting->layout.add(std::int64_t{entry->getWidth()} * 65536 + entry->getBitCount());
     setting->layoutHeights.add(entry->getHeight());
   }
   return setting->createFromSet(set);

@@ -19,7 +19,9 @@ namespace s::image::jpg::win {
 // Reading takes any file libjpeg decodes: grey, YCbCr/RGB, CMYK and YCCK
 // (the four-channel files scaled by their fourth sample). A file cut short
 // still gives a picture of its declared size, with the missing part as the
-// library fills it; read() then answers true with a problem noted. A file
+// library fills it; read() then answers true with a problem noted, unless
+// the picture is large and its data run out within a sliver of it
+// (kSliverProblem, see ImageLimits.h: refused, nothing kept). A file
 // the library cannot decode at all leaves the picture empty.
 // Writing produces a baseline JFIF file at the set quality, followed by the
 // EXIF and ICC profile segments taken from the source file.

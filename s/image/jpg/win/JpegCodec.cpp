@@ -68,6 +68,40 @@ long libraryMemoryLimit(std::int64_t pixels) {
   return static_cast<long>(std::int64_t{16} * 1024 * 1024 + 8 * pixels);
 }
 
+// The sliver rule (ImageLimits.h) counts the rows the data provide. Every
+// scan covers the whole picture, so when the data run out in the first scan
+// they provide the rows of its complete iMCU rows (a sequential file's
+// pixels, a progressive file's coarsest pass); when they run out in a
+// later scan, every row has had the first scan's samples.
+bool coversOnlyASliver(const jpeg_decompress_struct& info, const JpegErrors& errors) {
+  const std::int64_t width = info.image_width;
+  const std::int64_t height = info.image_height;
+  std::int64_t rows = height;
+  if (errors.dataEndScan == 1) {
+    rows = std::min(height, std::int64_t{errors.dataEndRow} * info.max_v_samp_factor * DCTSIZE);
+  }
+  return s::image::coversOnlyASliver(width * height, rows * width);
+}
+
+// The most pixels `bytes` of sequential Huffman-coded scan data can provide.
+// Such a scan spends at least two bits on every block of every component in
+// it (a DC code and at least one AC code, the end-of-block code, each of one
+// bit or more), so the bytes code at most 4 * bytes blocks; a block covers
+// at most 64 pixels times its component's subsampling. (A lossless scan
+// spends a bit or more on every sample: fewer pixels still.)
+std::int64_t mostPixelsCoded(const jpeg_decompress_struct& info, std::int64_t bytes) {
+  std::int64_t blockArea = 0;
+  for (int c = 0; c < info.num_components; ++c) {
+    const jpeg_component_info& component = info.comp_info[c];
+    const int h = std::max(1, component.h_samp_factor);
+    const int v = std::max(1, component.v_samp_factor);
+    blockArea =
+        std::max(blockArea, std::int64_t{DCTSIZE2} * ((info.max_h_samp_factor + h - 1) / h) *
+                                ((info.max_v_samp_factor + v - 1) / v));
+  }
+  return bytes * 4 * blockArea;
+}
+
 const char* describeFatal(int code, bool pastHeader) {
   switch (code) {
     case kTooManyScansCode:
@@ -135,15 +169,31 @@ bool Jpeg::read(io::IInputStream& stream) {
     noteProblem(kTooLargeProblem);
     return false;
   }
-  info.mem->max_memory_to_use =
-      libraryMemoryLimit(static_cast<std::int64_t>(info.image_width) * info.image_height);
-  keepSegments(&info);
+  const std::int64_t pixels = static_cast<std::int64_t>(info.image_width) * info.image_height;
+  info.mem->max_memory_to_use = libraryMemoryLimit(pixels);
+  // A sequential Huffman-coded file too short to code more than a sliver of
+  // its picture is refused before anything is decoded or allocated.
+  if (!info.progressive_mode && !info.arith_code) {
+    const std::int64_t bytes = bytesLeftToRead(&info);
+    if (bytes >= 0 && s::image::coversOnlyASliver(pixels, mostPixelsCoded(info, bytes))) {
+      jpeg_destroy_decompress(&info);
+      noteProblem(kSliverProblem);
+      return false;
+    }
+  }
   // Colour files come out of the library in the store's own blue-green-red
   // order, straight into its rows.
   const bool direct = info.out_color_space == JCS_RGB;
   if (direct) info.out_color_space = JCS_EXT_BGR;
 
+  // Files of several scans are read whole here, before the picture is
+  // allocated; a single scan is read row by row below.
   jpeg_start_decompress(&info);
+  if (coversOnlyASliver(info, errors)) {
+    jpeg_destroy_decompress(&info);
+    noteProblem(kSliverProblem);
+    return false;
+  }
   const std::int32_t width = static_cast<std::int32_t>(info.output_width);
   const std::int32_t height = static_cast<std::int32_t>(info.output_height);
   const int components = info.output_components;
@@ -162,7 +212,23 @@ bool Jpeg::read(io::IInputStream& stream) {
     JSAMPROW row = getRow(y);
     if (jpeg_read_scanlines(&info, direct ? &row : samples, 1) != 1) break;
     if (!direct) convertRow(samples[0], components, width, row);
+    // Data that ran out within a sliver of a large picture end the work.
+    if (errors.dataEndScan != 0 && coversOnlyASliver(info, errors)) break;
   }
+  if (coversOnlyASliver(info, errors)) {
+    jpeg_destroy_decompress(&info);
+    clear();
+    noteProblem(kSliverProblem);
+    return false;
+  }
+  // Segments may also stand between the scans or after the last one. The
+  // library saves them as it reads on to the end-of-image marker, and
+  // forgets them all once the decompression is finished: they are taken
+  // when every marker has been read.
+  while (info.output_scanline == info.output_height && !jpeg_input_complete(&info)) {
+    if (jpeg_consume_input(&info) == JPEG_SUSPENDED) break;
+  }
+  keepSegments(&info);
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
   if (errors.truncated) {

@@ -2,6 +2,8 @@
 
 #include <jerror.h>
 
+#include <algorithm>
+
 #include "s/io/IInputStream.h"
 #include "s/io/IOutputStream.h"
 
@@ -25,10 +27,19 @@ void noteMessage(j_common_ptr info, int level) {
   if (level >= 0) return;
   JpegErrors& errors = errorsOf(info);
   ++errors.library.num_warnings;
-  if (errors.library.msg_code == JWRN_JPEG_EOF) {
+  const int code = errors.library.msg_code;
+  if (code == JWRN_JPEG_EOF) {
     errors.truncated = true;
   } else if (errors.pastHeader) {
     errors.damaged = true;
+  }
+  if (!errors.pastHeader || errors.dataEndScan != 0 || !info->is_decompressor) return;
+  const auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+  // The entropy decoder meets the marker it saved as unread where it needed
+  // more data.
+  if (code == JWRN_JPEG_EOF || (code == JWRN_HIT_MARKER && decompress->unread_marker == JPEG_EOI)) {
+    errors.dataEndScan = decompress->input_scan_number;
+    errors.dataEndRow = decompress->input_iMCU_row;
   }
 }
 
@@ -144,7 +155,21 @@ jpeg_error_mgr* installErrors(JpegErrors& errors) {
   errors.truncated = false;
   errors.damaged = false;
   errors.fatalCode = 0;
+  errors.dataEndScan = 0;
+  errors.dataEndRow = 0;
   return &errors.library;
+}
+
+std::int64_t bytesLeftToRead(j_decompress_ptr info) {
+  StreamSource& source = sourceOf(info);
+  const auto buffered = static_cast<std::int64_t>(source.library.bytes_in_buffer);
+  io::IInputStream& stream = *source.stream;
+  const std::int64_t position = stream.getPosition();
+  if (position < 0 || !stream.seekToEnd()) return -1;
+  const std::int64_t end = stream.getPosition();
+  // A stream that cannot go back holds nothing more for the library.
+  if (!stream.seekTo(position)) return buffered;
+  return buffered + std::max<std::int64_t>(0, end - position);
 }
 
 void useInputStream(j_decompress_ptr info, io::IInputStream& stream) {

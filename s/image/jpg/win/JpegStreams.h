@@ -6,6 +6,7 @@
 
 #include <csetjmp>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 #include <jpeglib.h>
@@ -33,6 +34,12 @@ struct JpegErrors {
   volatile bool damaged;
   // The message code of the fatal error, when one ended the work.
   volatile int fatalCode;
+  // Where the compressed data first ran out before the picture did (the
+  // data end, or an end-of-image marker stands where scan data should be):
+  // the scan being read, counted from 1, and the iMCU rows of that scan
+  // complete by then. Scan 0 while the data have not run out.
+  volatile int dataEndScan;
+  volatile unsigned dataEndRow;
 };
 
 // Fills errors in and returns the pointer to give the library's object.
@@ -46,6 +53,12 @@ constexpr std::size_t kStreamBufferSize = 4096;
 // end-of-image marker, so the picture keeps its declared size; a stream
 // that holds nothing at all is a fatal error (JERR_INPUT_EMPTY).
 void useInputStream(j_decompress_ptr info, io::IInputStream& stream);
+
+// The bytes the library can still read from the stream given to
+// useInputStream: those in its buffer and those after the stream's
+// position; -1 when the stream cannot tell (it cannot seek). The stream's
+// position is left as it was.
+std::int64_t bytesLeftToRead(j_decompress_ptr info);
 
 // Writes the compressed data to stream; a write the stream refuses is a
 // fatal error (JERR_FILE_WRITE).

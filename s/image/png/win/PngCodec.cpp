@@ -36,6 +36,29 @@ constexpr std::size_t kProfileHeaderSize = 128;
 
 enum class Stage { Header, Rows, End };
 
+// How far the rows got, for the sliver rule (ImageLimits.h) when the data
+// break off: the pass being read and the rows of the picture it had walked
+// (an interlaced pass walks every row and reads data only for its own).
+struct RowProgress {
+  volatile std::int64_t width = 0;
+  volatile std::int64_t height = 0;
+  volatile bool interlaced = false;
+  volatile int pass = 0;
+  volatile std::int64_t rowsWalked = 0;
+
+  // The pixels whose data arrived: those of the passes done and of the
+  // current pass's rows read so far.
+  std::int64_t pixelsProvided() const {
+    if (!interlaced) return rowsWalked * width;
+    std::int64_t pixels = 0;
+    for (int p = 0; p <= pass; ++p) {
+      const std::int64_t rows = p < pass ? height : rowsWalked;
+      pixels += std::int64_t{PNG_PASS_COLS(width, p)} * std::int64_t{PNG_PASS_ROWS(rows, p)};
+    }
+    return pixels;
+  }
+};
+
 // An array of height pointers to the rows of the pixel store, top first.
 png_bytepp rowPointers(Png& png) {
   const std::int32_t height = png.getHeight();
@@ -103,6 +126,8 @@ bool Png::read(io::IInputStream& stream) {
     return false;
   }
   PngFailure failure;
+  PngSource source;
+  source.stream = &stream;
   png_structp png =
       png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, returnToCodec, noteWarning);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
@@ -112,6 +137,7 @@ bool Png::read(io::IInputStream& stream) {
     return false;
   }
   volatile Stage stage = Stage::Header;
+  RowProgress progress;
   png_bytepp volatile rows = nullptr;
   png_bytep volatile firstRow = nullptr;
   if (setjmp(png_jmpbuf(png))) {
@@ -130,13 +156,16 @@ bool Png::read(io::IInputStream& stream) {
     clear();
     if (failure.tooLarge) {
       noteProblem(kTooLargeProblem);
+    } else if (stage == Stage::Rows &&
+               coversOnlyASliver(progress.width * progress.height, progress.pixelsProvided())) {
+      noteProblem(kSliverProblem);
     } else {
       noteProblem(stage == Stage::Header ? "damaged or unsupported header"
                                          : "truncated or damaged image data");
     }
     return false;
   }
-  png_set_read_fn(png, &stream, readFromStream);
+  png_set_read_fn(png, &source, readFromStream);
   png_set_sig_bytes(png, kSignatureSize);
   png_set_user_limits(png, kMaxDimension, kMaxDimension);
   png_set_chunk_cache_max(png, kMaxKeptChunks);
@@ -168,6 +197,9 @@ bool Png::read(io::IInputStream& stream) {
   }
   png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
   const int passes = png_set_interlace_handling(png);
+  progress.width = width;
+  progress.height = height;
+  progress.interlaced = passes > 1;
   png_read_update_info(png, info);
   // The rows the library will write must be exactly the store's rows.
   const std::size_t rowBytes = std::size_t{width} * 4;
@@ -183,6 +215,7 @@ bool Png::read(io::IInputStream& stream) {
   firstRow = static_cast<png_bytep>(std::calloc(rowBytes, 1));
   if (firstRow != nullptr) {
     png_read_row(png, firstRow, nullptr);
+    progress.rowsWalked = 1;
     if (allocate(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height))) {
       rows = rowPointers(*this);
     }
@@ -200,8 +233,12 @@ bool Png::read(io::IInputStream& stream) {
   // The rest of the rows, every pass over every row as the library expects
   // them (it skips the rows a pass does not touch).
   for (int pass = 0; pass < passes; ++pass) {
-    for (png_uint_32 y = pass == 0 ? 1 : 0; y < height; ++y)
+    progress.pass = pass;
+    progress.rowsWalked = pass == 0 ? 1 : 0;
+    for (png_uint_32 y = pass == 0 ? 1 : 0; y < height; ++y) {
       png_read_row(png, rows[y], nullptr);
+      progress.rowsWalked = y + 1;
+    }
   }
   std::free(rows);
   rows = nullptr;

@@ -1,5 +1,6 @@
 #include "s/image/png/win/PngStreams.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "s/io/IInputStream.h"
@@ -29,10 +30,30 @@ void noteWarning(png_structp png, png_const_charp message) {
 }
 
 void readFromStream(png_structp png, png_bytep data, size_t length) {
-  auto* stream = static_cast<io::IInputStream*>(png_get_io_ptr(png));
+  auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
   // The library never gets a partly filled buffer: a short read ends the
   // work here instead of leaving stale bytes for it to decode.
-  if (stream->readFully(data, length) != length) png_error(png, "unexpected end of file");
+  if (source->stream->readFully(data, length) != length) png_error(png, "unexpected end of file");
+  // The library reads every byte in order, so the chunk headers are found
+  // as they pass; it decides how to handle a chunk after its header.
+  for (std::size_t at = 0; at < length;) {
+    if (source->chunkLeft > 0) {
+      const std::size_t skipped =
+          static_cast<std::size_t>(std::min<std::uint64_t>(source->chunkLeft, length - at));
+      source->chunkLeft -= skipped;
+      at += skipped;
+      continue;
+    }
+    source->header[source->headerBytes++] = data[at++];
+    if (source->headerBytes < sizeof source->header) continue;
+    source->headerBytes = 0;
+    source->chunkLeft = png_get_uint_32(source->header) + std::uint64_t{4};
+    if (std::memcmp(source->header + 4, "iCCP", 4) == 0 && source->profiles < 2 &&
+        ++source->profiles == 2) {
+      static constexpr png_byte kProfileChunk[] = "iCCP";
+      png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kProfileChunk, 1);
+    }
+  }
 }
 
 void writeToStream(png_structp png, png_bytep data, size_t length) {

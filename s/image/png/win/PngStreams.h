@@ -6,6 +6,13 @@
 
 #include <png.h>
 
+#include <cstddef>
+#include <cstdint>
+
+namespace s::io {
+class IInputStream;
+}  // namespace s::io
+
 namespace s::image::png::win {
 
 // What the error routine learnt about the failure that ended the work; the
@@ -22,9 +29,25 @@ struct PngFailure {
 // reason, then fails with "Invalid IHDR data").
 void noteWarning(png_structp png, png_const_charp message);
 
-// Callbacks for png_set_read_fn and png_set_write_fn; the io pointer is the
-// program's IInputStream or IOutputStream. A stream that ends before the
-// bytes libpng asks for, or refuses bytes, is a library error.
+// What the library reads, followed chunk by chunk as the bytes pass. PNG
+// allows one iCCP chunk; libpng replaces or drops the profile it holds when
+// it meets another, so every iCCP chunk after the first is turned away
+// (skipped unread, as an unknown chunk) before the library handles it.
+struct PngSource {
+  io::IInputStream* stream = nullptr;
+  // Bytes left in the chunk being passed (its data and CRC); 0 between
+  // chunks, when the next bytes are a chunk header.
+  std::uint64_t chunkLeft = 0;
+  png_byte header[8] = {};
+  std::size_t headerBytes = 0;
+  // iCCP chunks met, counted up to 2.
+  int profiles = 0;
+};
+
+// Callbacks for png_set_read_fn and png_set_write_fn; the io pointer is a
+// PngSource (reading, from just after the signature) or the program's
+// IOutputStream. A stream that ends before the bytes libpng asks for, or
+// refuses bytes, is a library error.
 void readFromStream(png_structp png, png_bytep data, size_t length);
 void writeToStream(png_structp png, png_bytep data, size_t length);
 void flushStream(png_structp png);
