@@ -51,6 +51,14 @@ void MarkerSegments::collect(int marker, const std::uint8_t* data, std::size_t s
 void MarkerSegments::finishCollecting() {
   if (profileParts_.empty()) return;
   auto sequence = [](const std::vector<std::uint8_t>& part) { return part[sizeof kIccHeader]; };
+  // A part repeated later in the file (a stray segment after the scans) does
+  // not spoil the profile before it: the first of each number counts.
+  bool seen[256] = {};
+  std::erase_if(profileParts_, [&](const std::vector<std::uint8_t>& part) {
+    const bool repeated = seen[sequence(part)];
+    seen[sequence(part)] = true;
+    return repeated;
+  });
   std::stable_sort(profileParts_.begin(), profileParts_.end(),
                    [&](const auto& a, const auto& b) { return sequence(a) < sequence(b); });
   // Parts 1 to n, each once, all agreeing on n.

@@ -62,6 +62,11 @@ TEST(MarkerSegments, ProfilesAreKeptOnlyWhenWholeAndRgb) {
       {"two parts reversed", {iccPart(2, 2, tail), iccPart(1, 2, rgb)}, 2},
       {"second part missing", {iccPart(1, 2, rgb)}, 0},
       {"part numbered twice", {iccPart(1, 2, rgb), iccPart(1, 2, rgb)}, 0},
+      // A stray part after a whole profile (such as one after the scans).
+      {"whole, then a stray part", {iccPart(1, 1, rgb), iccPart(1, 1, tail)}, 1},
+      {"two parts, then a repeat",
+       {iccPart(1, 2, rgb), iccPart(2, 2, tail), iccPart(1, 2, tail)},
+       2},
       {"counts disagree", {iccPart(1, 2, rgb), iccPart(2, 3, tail)}, 0},
       {"numbering from 0", {iccPart(0, 1, rgb)}, 0},
       {"CMYK profile", {iccPart(1, 1, header("CMYK"))}, 0},
@@ -74,9 +79,12 @@ TEST(MarkerSegments, ProfilesAreKeptOnlyWhenWholeAndRgb) {
       segments.collect(MarkerSegments::kIccMarker, part.data(), part.size());
     segments.finishCollecting();
     ASSERT_EQ(segments.profileParts().size(), c.kept) << c.name;
-    // Kept parts come out in sequence order.
+    // Kept parts come out in sequence order; the first of a number counts.
     for (std::size_t i = 0; i < c.kept; ++i)
       EXPECT_EQ(segments.profileParts()[i][12], i + 1) << c.name;
+    if (c.kept > 0) {
+      EXPECT_EQ(segments.profileParts()[0], iccPart(1, static_cast<int>(c.kept), rgb)) << c.name;
+    }
   }
 }
 
