@@ -65,7 +65,8 @@ class IBox : public IContainer, public native::IMessageHook {
   virtual void setMinWidthFloor(std::int32_t width) = 0;
   virtual void setAcceptFiles(bool on) = 0;
   virtual void addDropListener(events::IEventListener* listener) = 0;
-  // The paths of the last drop.
+  // The paths of the last drop. Written and read on the box's window thread
+  // only (the drop listeners run there), so no lock guards them.
   virtual const str::StrArray* getDroppedFiles() const = 0;
   virtual void setAcceptUrls(bool on) = 0;
   virtual void addUrlListener(events::IEventListener* listener) = 0;

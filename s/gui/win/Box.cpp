@@ -46,10 +46,7 @@ void Box::clear() {
   clickListeners_.clear();
   moveListeners_.clear();
   layoutListeners_.clear();
-  {
-    thread::Locked locked(dropLock_);
-    droppedFiles_.clear();
-  }
+  droppedFiles_.clear();
   droppedUrl_.clear();
   wheelLines_ = 0;
   acceptFiles_ = acceptUrls_ = false;

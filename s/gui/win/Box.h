@@ -8,7 +8,6 @@
 #include "s/gui/IBox.h"
 #include "s/gui/win/Component.h"
 #include "s/str/StrArray.h"
-#include "s/thread/ObjLocker.h"
 #include "s/thread/Pool.h"
 
 namespace s::gui::win {
@@ -176,7 +175,6 @@ class Box final : public thread::PooledObject<Box, Component<IBox>> {
   Listeners moveListeners_;
   Listeners layoutListeners_;
   str::StrArray droppedFiles_;
-  thread::ObjLocker dropLock_;
   std::u16string droppedUrl_;
   std::int32_t wheelLines_;
   bool acceptFiles_;

@@ -82,12 +82,9 @@ void Box::afterDefault(native::NativeMessage& message) {
 
 // Dropped paths are kept whole, whatever their length.
 bool Box::filesDropped(const native::NativeMessage& message) {
-  {
-    thread::Locked locked(dropLock_);
-    droppedFiles_.clear();
-    for (const std::u16string& path : message.paths)
-      droppedFiles_.add(path);
-  }
+  droppedFiles_.clear();
+  for (const std::u16string& path : message.paths)
+    droppedFiles_.add(path);
   tell(dropListeners_, events::FILES_DROPPED);
   if (native() != nullptr) native()->finishDrop();
   return true;
