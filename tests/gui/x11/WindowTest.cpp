@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <atomic>
 #include <string>
 
@@ -180,6 +182,39 @@ TEST_F(WindowTest, RepaintRectCopiesOnlyTheRectangle) {
   EXPECT_EQ(pixel(window, 39, 5), 0x0000FFu);
   EXPECT_EQ(pixel(window, 40, 5), 0x00FF00u);
   EXPECT_EQ(pixel(window, 79, 39), 0x00FF00u);
+}
+
+// Repaints asked for in one round, from the window's thread or from a worker,
+// are painted together once, on the window's thread.
+TEST_F(WindowTest, RepaintsAreGatheredAndPaintedOnTheWindowThread) {
+  TestHook hook;
+  native::Rect painted{};
+  hook.before = [&](NativeMessage& message) {
+    if (message.kind != MessageKind::Paint) return false;
+    painted = message.rect;
+    message.painter->fillRect({0, 0, 80, 40}, native::rgb(255, 0, 0));
+    return true;
+  };
+  native::INativeWindow* child = nullptr;
+  onUi([&] { child = top->createChild({10, 10, 80, 40}, true, &hook); });
+  // The first paint answers the window's exposure.
+  ASSERT_TRUE(waitUntil([&] { return hook.count(MessageKind::Paint) == 1; }));
+  const std::size_t before = 1;
+  onUi([&] {
+    for (int i = 0; i < 50; ++i)
+      child->repaintRect({i % 10, 0, 5, 5}, false);
+    child->repaintRect({30, 20, 10, 10}, false);
+  });
+  EXPECT_EQ(hook.count(MessageKind::Paint), before + 1);
+  EXPECT_EQ(painted, (native::Rect{0, 0, 40, 30}));
+
+  // From another thread: painted on the window's thread, and soon.
+  std::thread worker([&] { child->repaintRect({0, 0, 80, 40}, false); });
+  worker.join();
+  EXPECT_TRUE(waitUntil([&] { return hook.count(MessageKind::Paint) == before + 2; }));
+  for (const TestHook::Seen& seen : hook.seen(MessageKind::Paint))
+    EXPECT_EQ(seen.thread, uiThread);
+  EXPECT_EQ(pixel(xid(child), 79, 39), 0xFF0000u);
 }
 
 // Where a hook paints nothing, the window shows the button face.

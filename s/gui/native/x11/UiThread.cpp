@@ -95,6 +95,7 @@ void UiThread::loop() {
     }
     runTasks();
     timers_.fireDue();
+    paintScheduled();
     freeReleased();
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -204,7 +205,9 @@ void UiThread::runTasks() {
     task.run();
     freeReleased();
   }
-  // What the tasks asked of the server is done before their callers go on.
+  // What the tasks asked to repaint is painted, and what they asked of the
+  // server is done, before their callers go on.
+  paintScheduled();
   XSync(display_, False);
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -243,6 +246,25 @@ void UiThread::release(X11Window* window) {
 X11Window* UiThread::find(Window xid) const {
   auto found = windows_.find(xid);
   return found != windows_.end() ? found->second.get() : nullptr;
+}
+
+void UiThread::schedulePaint(X11Window* window) {
+  paintQueue_.push_back(window->xid());
+}
+
+void UiThread::paintScheduled() {
+  // A paint may ask for more (a window repainting its children): a second
+  // pass takes those; what a window keeps asking for while it paints waits
+  // for the next round, so painting never loops.
+  for (int pass = 0; pass < 2 && !paintQueue_.empty(); ++pass) {
+    std::vector<Window> queue;
+    queue.swap(paintQueue_);
+    for (const Window xid : queue) {
+      if (X11Window* window = find(xid)) window->paintDirty();
+    }
+    freeReleased();
+  }
+  if (!paintQueue_.empty()) wake();
 }
 
 void UiThread::freeReleased() {

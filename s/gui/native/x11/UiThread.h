@@ -69,6 +69,9 @@ class UiThread final : public IUiThread {
   void release(X11Window* window);
   X11Window* find(Window xid) const;
 
+  // Asks for the window's gathered repaints to be painted this round.
+  void schedulePaint(X11Window* window);
+
   // The window holding the pointer grab, if one of ours does.
   X11Window* captured() const { return captured_; }
   void setCaptured(X11Window* window) { captured_ = window; }
@@ -81,6 +84,8 @@ class UiThread final : public IUiThread {
   void close();
   void wake();
   void runTasks();
+  // Paints the windows that asked for it (schedulePaint).
+  void paintScheduled();
   void dispatch(XEvent& event);
   void pointerEvent(XEvent& event, X11Window* window);
   void keyEvent(XKeyEvent& event, X11Window* window);
@@ -121,6 +126,7 @@ class UiThread final : public IUiThread {
   XdndTarget xdnd_;
   std::unordered_map<Window, std::unique_ptr<X11Window>> windows_;
   std::vector<std::unique_ptr<X11Window>> released_;
+  std::vector<Window> paintQueue_;
   X11Window* captured_ = nullptr;
 };
 

@@ -180,9 +180,33 @@ X11Window* X11Window::topLevel() {
   return window;
 }
 
+// Repaints are gathered and painted once per round of the thread's loop, on
+// the window's thread: a progress bar fed from a worker many times a second
+// paints at most once per round, and never off its thread.
 void X11Window::repaintRect(const Rect& rect, bool erase) {
+  if (!thread_.isCurrent()) {
+    UiThread& thread = thread_;
+    const Window xid = window_;
+    thread.enqueue([&thread, xid, self = this, rect, erase] {
+      if (thread.find(xid) == self) self->repaintRect(rect, erase);
+    });
+    return;
+  }
   if (destroyed_) return;
-  paintWindow(*this, rect, erase);
+  dirty_ = united(dirty_, rect);
+  dirtyErase_ = dirtyErase_ || erase;
+  if (paintQueued_) return;
+  paintQueued_ = true;
+  thread_.schedulePaint(this);
+}
+
+void X11Window::paintDirty() {
+  paintQueued_ = false;
+  const Rect rect = dirty_;
+  const bool erase = dirtyErase_;
+  dirty_ = {};
+  dirtyErase_ = false;
+  if (!destroyed_) paintWindow(*this, rect, erase);
 }
 
 void X11Window::clientOriginOnScreen(std::int32_t& x, std::int32_t& y) const {

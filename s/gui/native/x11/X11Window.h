@@ -76,6 +76,9 @@ class X11Window final : public ITopLevelWindow {
 
   // Exposure: the area is remembered until the last event of a series.
   void exposed(const Rect& area, bool last);
+  // Paints what repaintRect asked for since the last time; the thread calls
+  // it once per round of its loop.
+  void paintDirty();
   // The window manager moved or resized a top-level window.
   void configured(const Rect& bounds);
 
@@ -95,6 +98,10 @@ class X11Window final : public ITopLevelWindow {
   Window window_ = 0;
   Rect bounds_;
   Rect pendingExpose_;
+  // Areas to repaint, gathered until the thread paints them in one go.
+  Rect dirty_;
+  bool dirtyErase_ = false;
+  bool paintQueued_ = false;
   bool visible_;
   bool mapped_ = false;
   bool enabled_ = true;
