@@ -63,6 +63,13 @@ enum class MessageKind : std::int32_t {
   Timer,             // `code`: the id the timer was set with
   Configure,         // `rect`: the window's new bounds (a top-level window: on the screen)
   Activate,          // `code`: 1 when the top-level window became active, 0 when it lost that
+  MouseEnter,        // `screenX`, `screenY`: the pointer came into the window
+  MouseLeave,        // `screenX`, `screenY`: the pointer left it (also into a child window)
+  KeyUp,             // `key`, `modifiers`: a key was let go
+  MiddleButtonUp,    // `screenX`, `screenY`
+  // `screenX`, `screenY`: the second press of a double click, in place of its
+  // LeftButtonDown (a LeftButtonUp follows as usual).
+  LeftButtonDoubleClick,
 };
 
 // Bits of `NativeMessage::modifiers`: the keys held with a key or pointer message.

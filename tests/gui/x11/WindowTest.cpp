@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include <atomic>
 #include <string>
+#include <thread>
 
 #include "X11Fixture.h"
 #include "s/gui/native/x11/X11Toolkit.h"
@@ -12,6 +11,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 namespace s::gui::test {
@@ -227,6 +227,55 @@ TEST_F(WindowTest, UnpaintedAreasShowTheButtonFace) {
   const native::Color face = native::systemSettings().buttonFace;
   const unsigned long expected = ((face & 0xFF) << 16) | (face & 0xFF00) | ((face >> 16) & 0xFF);
   EXPECT_EQ(pixel(xid(child), 15, 15), expected);
+}
+
+// Real input through the server's test extension, as a person makes it: the
+// pointer coming into and leaving a window, the middle button both ways, a
+// double click, and a key pressed and let go.
+TEST_F(WindowTest, CrossingsMiddleButtonDoubleClicksAndKeyReleases) {
+  TestHook hook;
+  native::INativeWindow* child = nullptr;
+  onUi([&] { child = top->createChild({10, 10, 100, 60}, true, &hook); });
+  ASSERT_TRUE(waitUntil([&] { return isViewable(xid(child)); }));
+  // The child's middle on the screen, and a point outside the top window.
+  const int insideX = TOP_BOUNDS.x + 60;
+  const int insideY = TOP_BOUNDS.y + 40;
+  const auto move = [&](int x, int y) {
+    XTestFakeMotionEvent(peer, -1, x, y, CurrentTime);
+    XFlush(peer);
+  };
+  const auto count = [&](MessageKind kind) { return hook.count(kind); };
+  move(2, 2);
+  move(insideX, insideY);
+  EXPECT_TRUE(waitUntil([&] { return count(MessageKind::MouseEnter) == 1; }));
+  move(2, 2);
+  EXPECT_TRUE(waitUntil([&] { return count(MessageKind::MouseLeave) == 1; }));
+  move(insideX, insideY);
+  ASSERT_TRUE(waitUntil([&] { return count(MessageKind::MouseEnter) == 2; }));
+
+  XTestFakeButtonEvent(peer, Button2, True, CurrentTime);
+  XTestFakeButtonEvent(peer, Button2, False, CurrentTime);
+  for (int press = 0; press < 2; ++press) {
+    XTestFakeButtonEvent(peer, Button1, True, CurrentTime);
+    XTestFakeButtonEvent(peer, Button1, False, CurrentTime);
+  }
+  XFlush(peer);
+  EXPECT_TRUE(waitUntil([&] { return count(MessageKind::LeftButtonUp) == 2; }));
+  EXPECT_EQ(count(MessageKind::MiddleButtonDown), 1u);
+  EXPECT_EQ(count(MessageKind::MiddleButtonUp), 1u);
+  EXPECT_EQ(count(MessageKind::LeftButtonDown), 1u);
+  EXPECT_EQ(count(MessageKind::LeftButtonDoubleClick), 1u);
+
+  // Keys go to the focused top-level window's window under the pointer.
+  XSetInputFocus(peer, xid(top), RevertToParent, CurrentTime);
+  const KeyCode a = XKeysymToKeycode(peer, XK_a);
+  XTestFakeKeyEvent(peer, a, True, CurrentTime);
+  XTestFakeKeyEvent(peer, a, False, CurrentTime);
+  XFlush(peer);
+  EXPECT_TRUE(waitUntil([&] { return count(MessageKind::KeyUp) == 1; }));
+  ASSERT_EQ(count(MessageKind::KeyDown), 1u);
+  EXPECT_EQ(hook.seen(MessageKind::KeyDown)[0].text, u"a");
+  EXPECT_EQ(hook.seen(MessageKind::KeyUp)[0].key, XK_a);
 }
 
 // A disabled window, or one inside a disabled window, gets no input.

@@ -77,7 +77,12 @@ void UiThread::dispatch(XEvent& event) {
     case MotionNotify:
       pointerEvent(event, window);
       break;
+    case EnterNotify:
+    case LeaveNotify:
+      crossingEvent(event.xcrossing, window);
+      break;
     case KeyPress:
+    case KeyRelease:
       if (window != nullptr) keyEvent(event.xkey, window);
       break;
     case MappingNotify:
@@ -105,10 +110,12 @@ void UiThread::pointerEvent(XEvent& event, X11Window* window) {
     switch (button.button) {
       case Button1:
         message.kind = press ? MessageKind::LeftButtonDown : MessageKind::LeftButtonUp;
+        if (press && doubleClicks_.isSecondPress(button)) {
+          message.kind = MessageKind::LeftButtonDoubleClick;
+        }
         break;
       case Button2:
-        if (!press) return;
-        message.kind = MessageKind::MiddleButtonDown;
+        message.kind = press ? MessageKind::MiddleButtonDown : MessageKind::MiddleButtonUp;
         break;
       case Button3:
         message.kind = press ? MessageKind::RightButtonDown : MessageKind::RightButtonUp;
@@ -145,6 +152,25 @@ void UiThread::pointerEvent(XEvent& event, X11Window* window) {
 }
 
 void UiThread::keyEvent(XKeyEvent& event, X11Window* window) {
+  if (event.type == KeyRelease) {
+    // A key held down repeats as release and press pairs at the same time;
+    // only the real release counts.
+    if (XEventsQueued(display_, QueuedAfterReading) > 0) {
+      XEvent next;
+      XPeekEvent(display_, &next);
+      if (next.type == KeyPress && next.xkey.time == event.time &&
+          next.xkey.keycode == event.keycode && next.xkey.window == event.window) {
+        return;
+      }
+    }
+    if (!window->takesInput()) return;
+    NativeMessage message;
+    message.kind = MessageKind::KeyUp;
+    message.key = static_cast<std::int32_t>(XLookupKeysym(&event, 0));
+    message.modifiers = modifiers(event.state);
+    window->deliver(message);
+    return;
+  }
   KeySym keySym = NoSymbol;
   const std::string text = inputMethod_.lookup(window->topLevel()->xid(), event, keySym);
   if (keySym == NoSymbol) keySym = XLookupKeysym(&event, 0);
@@ -153,6 +179,18 @@ void UiThread::keyEvent(XKeyEvent& event, X11Window* window) {
   message.kind = MessageKind::KeyDown;
   message.key = static_cast<std::int32_t>(keySym);
   message.text = str::utf8ToUtf16(text);
+  message.modifiers = modifiers(event.state);
+  window->deliver(message);
+}
+
+void UiThread::crossingEvent(const XCrossingEvent& event, X11Window* window) {
+  // Crossings made by grabs starting or ending are not the pointer moving.
+  if (window == nullptr || event.mode != NotifyNormal) return;
+  if (!window->takesInput()) return;
+  NativeMessage message;
+  message.kind = event.type == EnterNotify ? MessageKind::MouseEnter : MessageKind::MouseLeave;
+  message.screenX = event.x_root;
+  message.screenY = event.y_root;
   message.modifiers = modifiers(event.state);
   window->deliver(message);
 }

@@ -17,6 +17,7 @@
 #include "s/gui/native/NativeWindow.h"
 #include "s/gui/native/x11/Atoms.h"
 #include "s/gui/native/x11/Cursors.h"
+#include "s/gui/native/x11/DoubleClicks.h"
 #include "s/gui/native/x11/InputMethod.h"
 #include "s/gui/native/x11/Timers.h"
 #include "s/gui/native/x11/XdndTarget.h"
@@ -89,6 +90,7 @@ class UiThread final : public IUiThread {
   void dispatch(XEvent& event);
   void pointerEvent(XEvent& event, X11Window* window);
   void keyEvent(XKeyEvent& event, X11Window* window);
+  void crossingEvent(const XCrossingEvent& event, X11Window* window);
   void clientMessage(const XClientMessageEvent& event, X11Window* window);
   void freeReleased();
 
@@ -128,6 +130,7 @@ class UiThread final : public IUiThread {
   std::vector<std::unique_ptr<X11Window>> released_;
   std::vector<Window> paintQueue_;
   X11Window* captured_ = nullptr;
+  DoubleClicks doubleClicks_;
 };
 
 }  // namespace s::gui::native::x11

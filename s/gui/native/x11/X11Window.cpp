@@ -15,7 +15,8 @@ namespace s::gui::native::x11 {
 
 namespace {
 
-constexpr long POINTER_EVENTS = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+constexpr long POINTER_EVENTS =
+    ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask;
 
 // X has no windows without area; a component of zero width or height keeps a
 // window of one pixel that stays unmapped.
