@@ -89,24 +89,32 @@ TEST(BoxRouting, ClickNeedsListeners) {
   EXPECT_EQ(hit.result, native::HIT_CLIENT);
 }
 
-TEST(BoxRouting, HoverCapturesAndRepaintsOncePerChange) {
+TEST(BoxRouting, HoverFollowsCrossingsAndRepaintsOncePerChange) {
   Routed r;
   auto* native = r.box->getNativeWindow();
   auto& display = r.screen.display;
   display.clearCalls();
 
-  r.send(at(MessageKind::MouseMove, 60, 80));  // the corner is inside
+  r.send(at(MessageKind::MouseEnter, 60, 80));  // the corner is inside
   r.send(at(MessageKind::MouseMove, 100, 100));
   EXPECT_TRUE(r.box->isHovered());
-  EXPECT_EQ(display.captured(), native);
   EXPECT_EQ(display.count(Op::REPAINT, native), 1);
 
-  r.send(at(MessageKind::MouseMove, 161, 100));
-  r.send(at(MessageKind::MouseMove, 170, 100));
+  // Into a child window: the pointer is still over the box.
+  r.send(at(MessageKind::MouseLeave, 100, 100));
+  EXPECT_TRUE(r.box->isHovered());
+
+  r.send(at(MessageKind::MouseLeave, 170, 100));
+  r.send(at(MessageKind::MouseLeave, 171, 100));
   EXPECT_FALSE(r.box->isHovered());
-  EXPECT_EQ(display.captured(), nullptr);
   EXPECT_EQ(display.count(Op::REPAINT, native), 2);
-  EXPECT_EQ(display.count(Op::CAPTURE, native), 2);
+  // Hovering never takes the pointer: capture is for drags and pop-ups.
+  EXPECT_EQ(display.count(Op::CAPTURE, native), 0);
+
+  // A box made under the pointer learns of it from the first move.
+  r.send(at(MessageKind::MouseMove, 100, 100));
+  EXPECT_TRUE(r.box->isHovered());
+  EXPECT_EQ(display.count(Op::REPAINT, native), 3);
 }
 
 TEST(BoxRouting, PassThroughNeitherHoversNorKeepsThePointer) {

@@ -13,6 +13,8 @@ bool Box::beforeDefault(native::NativeMessage& message) {
     case native::MessageKind::FilesDropped:
       return filesDropped(message);
     case native::MessageKind::MouseMove:
+    case native::MessageKind::MouseEnter:
+    case native::MessageKind::MouseLeave:
       mouseMoved(message);
       return false;
     case native::MessageKind::LeftButtonDown:
@@ -90,20 +92,19 @@ bool Box::filesDropped(const native::NativeMessage& message) {
   return true;
 }
 
-// Hovering: the box captures the pointer while it is inside, so that it learns
-// when the pointer leaves, and repaints once on each change.
+// Hovering follows the pointer's crossings, without holding the pointer: the
+// box is hovered from the pointer's coming in until it leaves the box's area
+// (leaving into a child window is still inside), and repaints once on each
+// change. A move inside also counts as coming in, for a box made under the
+// pointer.
 void Box::mouseMoved(const native::NativeMessage& message) {
   if (mousePassThrough_ || native() == nullptr) return;
-  const bool inside = containsScreenPoint(message.screenX, message.screenY);
-  if (inside && !hover_) {
-    hover_ = true;
-    repaint();
-    native()->setCapture(true);
-  } else if (!inside && hover_) {
-    native()->setCapture(false);
-    hover_ = false;
-    repaint();
-  }
+  const bool inside = message.kind != native::MessageKind::MouseLeave ||
+                      containsScreenPoint(message.screenX, message.screenY);
+  if (message.kind == native::MessageKind::MouseMove && hover_) return;
+  if (inside == hover_) return;
+  hover_ = inside;
+  repaint();
 }
 
 // The innermost box under the pointer that listens to the wheel gets it. A

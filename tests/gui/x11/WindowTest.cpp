@@ -278,6 +278,42 @@ TEST_F(WindowTest, CrossingsMiddleButtonDoubleClicksAndKeyReleases) {
   EXPECT_EQ(hook.seen(MessageKind::KeyUp)[0].key, XK_a);
 }
 
+// A box is hovered while the real pointer is over it, also over a box inside
+// it, and never holds the pointer for it.
+TEST_F(WindowTest, BoxHoverFollowsThePointerWithoutAGrab) {
+  win::Box* outer = addBox({10, 10, 200, 120});
+  win::Box* inner = nullptr;
+  onUi([&] {
+    inner = thread::obtainOwned<win::Box>().release();
+    outer->add(inner);
+    inner->setBounds(50, 40, 60, 40);
+  });
+  ASSERT_TRUE(waitUntil([&] { return isViewable(xid(inner->getNativeWindow())); }));
+  const auto move = [&](int x, int y) {
+    XTestFakeMotionEvent(peer, -1, TOP_BOUNDS.x + x, TOP_BOUNDS.y + y, CurrentTime);
+    XFlush(peer);
+  };
+  const auto hovered = [&](win::Box* box) {
+    bool on = false;
+    onUi([&] { on = box->isHovered(); });
+    return on;
+  };
+  move(-20, -20);
+  move(20, 20);
+  EXPECT_TRUE(waitUntil([&] { return hovered(outer); }));
+  move(80, 70);  // over the inner box, inside the outer one
+  EXPECT_TRUE(waitUntil([&] { return hovered(inner); }));
+  EXPECT_TRUE(hovered(outer));
+  // Nobody holds the pointer: another client may grab it.
+  EXPECT_EQ(XGrabPointer(peer, DefaultRootWindow(peer), False, ButtonPressMask, GrabModeAsync,
+                         GrabModeAsync, None, None, CurrentTime),
+            GrabSuccess);
+  XUngrabPointer(peer, CurrentTime);
+  move(-20, -20);
+  EXPECT_TRUE(waitUntil([&] { return !hovered(outer) && !hovered(inner); }));
+  onUi([&] { inner->recycle(); });
+}
+
 // A disabled window, or one inside a disabled window, gets no input.
 TEST_F(WindowTest, DisabledWindowsGetNoInput) {
   TestHook parentHook;
