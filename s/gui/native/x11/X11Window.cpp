@@ -186,11 +186,7 @@ X11Window* X11Window::topLevel() {
 // paints at most once per round, and never off its thread.
 void X11Window::repaintRect(const Rect& rect, bool erase) {
   if (!thread_.isCurrent()) {
-    UiThread& thread = thread_;
-    const Window xid = window_;
-    thread.enqueue([&thread, xid, self = this, rect, erase] {
-      if (thread.find(xid) == self) self->repaintRect(rect, erase);
-    });
+    queueForWindow([rect, erase](X11Window& self) { self.repaintRect(rect, erase); });
     return;
   }
   if (destroyed_) return;
@@ -266,10 +262,14 @@ bool X11Window::send(NativeMessage& message) {
 }
 
 bool X11Window::post(const NativeMessage& message) {
+  return queueForWindow([copy = message](X11Window& self) mutable { self.deliver(copy); });
+}
+
+bool X11Window::queueForWindow(std::function<void(X11Window&)> work) {
   UiThread& thread = thread_;
   const Window xid = window_;
-  return thread.enqueue([&thread, xid, self = this, copy = message]() mutable {
-    if (thread.find(xid) == self) self->deliver(copy);
+  return thread.enqueue([&thread, xid, self = this, work = std::move(work)]() mutable {
+    if (thread.find(xid) == self) work(*self);
   });
 }
 

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -83,6 +84,9 @@ class X11Window final : public ITopLevelWindow {
   void configured(const Rect& bounds);
 
  private:
+  // Queues `work` for this window on its thread, from any thread; dropped
+  // when the window is gone by then. False once the thread is ending.
+  bool queueForWindow(std::function<void(X11Window&)> work);
   void createXWindow(bool visible);
   void applyMapping();
   void destroyTree();

@@ -169,11 +169,9 @@ bool isVariantFolderName(std::u16string_view name) {
   return false;
 }
 
-file::win::PathWin* variantFolderPath(const file::IPath& source, std::int32_t mode,
-                                      std::u16string_view outputFolder) {
+file::win::PathWin* variantFolderPath(const file::IPath& source, std::int32_t mode) {
   if (!isHsvMode(mode)) return nullptr;
-  std::u16string wanted(outputFolder.empty() ? source.getFolder() : outputFolder);
-  if (!outputFolder.empty() && wanted.back() != u'/') wanted.push_back(u'/');
+  std::u16string wanted(source.getFolder());
   wanted.append(source.getFileName());
   wanted.append(folderSuffix(mode));
   thread::Owned<file::win::PathWin> path = thread::own(file::win::PathWin::obtain(wanted));

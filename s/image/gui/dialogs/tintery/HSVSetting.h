@@ -91,13 +91,13 @@ std::u16string shiftSuffix(std::int32_t shift);
 std::u16string variantFilePath(std::u16string_view folder, const file::IPath& source,
                                const HSVSetting& setting, std::int32_t j);
 
-// Chooses the variant folder of `source` (its folder, or `outputFolder` when
-// not empty, + its file name with extension + the mode's folder suffix,
-// numbered " (1)", " (2)" ... when the name is taken) and creates it with any
-// missing parents. A new path the caller recycles; null when the folder could
-// not be created.
-file::win::PathWin* variantFolderPath(const file::IPath& source, std::int32_t mode,
-                                      std::u16string_view outputFolder = {});
+// Chooses the variant folder of `source` (its folder + its file name with
+// extension + the mode's folder suffix, numbered " (1)", " (2)" ... when the
+// name is taken) and creates it with any missing parents. A new path the
+// caller recycles; null when the folder could not be created. (The job makes
+// its folders through VariantFolder, which names them only when a variant is
+// done.)
+file::win::PathWin* variantFolderPath(const file::IPath& source, std::int32_t mode);
 
 // True when `name` (a folder's name, without its path) has the shape of a
 // variant folder this program writes: a file name with one of the accepted

@@ -329,8 +329,15 @@ void VariantJob::sendUpdate(std::int32_t fileCount, std::int32_t index, std::int
 
 std::int32_t VariantJob::workersFor(const BufferedImageSet& set, bool& overlap) const {
   const std::int64_t perWorker = workingBytesOf(set);
-  const std::int64_t budget = memoryBudget_ > 0 ? memoryBudget_ : availableMemory();
   const std::int32_t workers = workers_->getCount();
+  // Copies that are small together need no look at the machine, which costs
+  // a few file reads per file: a batch of thousands of icons never asks.
+  constexpr std::int64_t kAlwaysFits = 64LL << 20;
+  if (memoryBudget_ <= 0 && perWorker * (workers + 1) <= kAlwaysFits) {
+    overlap = workers > 1;
+    return workers;
+  }
+  const std::int64_t budget = memoryBudget_ > 0 ? memoryBudget_ : availableMemory();
   // Loading the next file beside the workers may take as much again; only
   // when the picture is small against what is free.
   overlap = workers > 1 && (budget < 0 || perWorker * (workers + 1) <= budget);
