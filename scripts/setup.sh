@@ -9,7 +9,7 @@ packages=(
   libjpeg62-turbo-dev libpng-dev zlib1g-dev
   libx11-dev libcairo2-dev libpango1.0-dev
   fonts-dejavu-core fonts-wqy-microhei
-  libgtest-dev libbenchmark-dev xvfb xauth libxtst-dev
+  libgtest-dev libbenchmark-dev xvfb xauth libxtst-dev libxrandr-dev libxfixes-dev openbox
   clang libclang-rt-14-dev
 )
 
