@@ -131,7 +131,9 @@ TEST(BoxRouting, PassThroughNeitherHoversNorKeepsThePointer) {
 TEST(BoxRouting, WheelGoesToTheInnermostListeningBox) {
   Routed r;
   native::SystemSettings saved = native::systemSettings();
-  native::systemSettings().wheelScrollLines = 4;
+  native::SystemSettings changed = saved;
+  changed.wheelScrollLines = 4;
+  native::setSystemSettings(changed);
   auto inner = thread::obtainOwned<win::Box>();
   auto other = thread::obtainOwned<win::Box>();
   r.box->usePileLayout();
@@ -168,7 +170,7 @@ TEST(BoxRouting, WheelGoesToTheInnermostListeningBox) {
   inner->setVisible(false, false);
   EXPECT_TRUE(r.send(away));
   EXPECT_EQ(outerWheel.events.size(), 2u);
-  native::systemSettings() = saved;
+  native::setSystemSettings(saved);
 }
 
 // Once, even when boxes without wheel listeners are nested under the pointer.

@@ -285,8 +285,10 @@ TEST(Component, BackgroundColours) {
   Screen screen;
   auto box = screen.box(10, 10);
   native::SystemSettings saved = native::systemSettings();
-  native::systemSettings().buttonFace = native::rgb(1, 2, 3);
-  native::systemSettings().inactiveCaptionText = native::rgb(0, 100, 254);
+  native::SystemSettings changed = saved;
+  changed.buttonFace = native::rgb(1, 2, 3);
+  changed.inactiveCaptionText = native::rgb(0, 100, 254);
+  native::setSystemSettings(changed);
   struct Row {
     void (IComponent::*set)(bool);
     native::Color expected;
@@ -301,7 +303,7 @@ TEST(Component, BackgroundColours) {
     EXPECT_EQ(box->getBackgroundColor(), r.expected);
     EXPECT_FALSE(box->isTransparent());
   }
-  native::systemSettings() = saved;
+  native::setSystemSettings(saved);
 
   screen.display.clearCalls();
   box->setTransparent(true);

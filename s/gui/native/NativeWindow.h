@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "s/gui/native/NativeHandle.h"
+
 // What a toolkit component needs from the platform's windowing layer. One
 // INativeWindow backs each component; it is always created as a child of its
 // parent component's native window, on the same user-interface thread (on X11:
@@ -124,8 +126,8 @@ class IMessageHook {
 };
 
 // One native window. Its calls happen on the user-interface thread that
-// created it, except `send`, `post` and `nativeId`, which any thread may make
-// while the window exists.
+// created it. Other threads hold its `handle()` (taken on that thread) rather
+// than the pointer: the window may be destroyed at any time on its thread.
 class INativeWindow {
  public:
   virtual ~INativeWindow() = default;
@@ -166,6 +168,8 @@ class INativeWindow {
   // Queues a copy of the message for the window's thread and returns at once;
   // false when it cannot be delivered.
   virtual bool post(const NativeMessage& message) = 0;
+  // The reference other threads use to reach this window (see INativeHandle).
+  virtual NativeHandle handle() const = 0;
 
   // The pointer shape while the pointer is over this window.
   virtual void setCursor(Cursor cursor) = 0;
@@ -237,7 +241,7 @@ class INativeToolkit {
   virtual bool postToWindow(std::uint64_t nativeId, std::int32_t code) = 0;
 };
 
-// System settings the toolkit reads. The native layer fills them in when the
+// System settings the toolkit reads. The native layer reads them when a
 // user-interface thread starts; the values here are the defaults without one.
 struct SystemSettings {
   Color buttonFace = rgb(240, 240, 240);
@@ -246,6 +250,9 @@ struct SystemSettings {
   std::int32_t wheelScrollLines = 3;
 };
 
-SystemSettings& systemSettings();
+// The settings last read, as one consistent copy: any thread may ask while a
+// new user-interface thread replaces them.
+SystemSettings systemSettings();
+void setSystemSettings(const SystemSettings& settings);
 
 }  // namespace s::gui::native

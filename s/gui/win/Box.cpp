@@ -224,6 +224,7 @@ void Box::add(IComponent* child) {
 }
 
 void Box::insert(IComponent* child, int32_t index) {
+  if (handedToWindowThread([&] { insert(child, index); })) return;
   if (child == nullptr || child == this || children_.indexOf(child) >= 0) return;
   if (index < 0 || index > children_.getLength()) index = children_.getLength();
   children_.insert(index, child);
@@ -232,6 +233,7 @@ void Box::insert(IComponent* child, int32_t index) {
 }
 
 void Box::remove(IComponent* child) {
+  if (handedToWindowThread([&] { remove(child); })) return;
   const int32_t index = children_.indexOf(child);
   if (index < 0) return;
   children_.remove(index);
@@ -261,12 +263,14 @@ void Box::destroyNative() {
 }
 
 void Box::suspendLayout() {
+  if (handedToWindowThread([&] { suspendLayout(); })) return;
   Component::suspendLayout();
   for (int32_t i = 0; i < children_.getLength(); ++i)
     getChild(i)->suspendLayout();
 }
 
 void Box::resumeLayout() {
+  if (handedToWindowThread([&] { resumeLayout(); })) return;
   Component::resumeLayout();
   for (int32_t i = 0; i < children_.getLength(); ++i)
     getChild(i)->resumeLayout();
@@ -281,6 +285,7 @@ ILayoutManager* Box::getLayoutManager() const {
 }
 
 void Box::doLayout() {
+  if (handedToWindowThread([&] { doLayout(); })) return;
   // A layout may re-enter itself once (a flow whose height feeds back into
   // its parent), never more.
   if (layoutDepth_ >= 2) return;
@@ -330,6 +335,7 @@ void Box::relayoutWithParent() {
 }
 
 void Box::showOnly(int32_t index) {
+  if (handedToWindowThread([&] { showOnly(index); })) return;
   for (int32_t i = 0; i < children_.getLength(); ++i) {
     if (i != index) getChild(i)->setVisible(false, true);
   }
@@ -337,6 +343,7 @@ void Box::showOnly(int32_t index) {
 }
 
 void Box::showPage(int32_t index) {
+  if (handedToWindowThread([&] { showPage(index); })) return;
   for (int32_t i = 0; i < children_.getLength(); ++i) {
     if (i == index) continue;
     IComponent* page = getChild(i);
@@ -382,11 +389,13 @@ void Box::addClickListener(events::IEventListener* listener) {
 }
 
 void Box::setAcceptFiles(bool on) {
+  if (handedToWindowThread([&] { setAcceptFiles(on); })) return;
   acceptFiles_ = on;
   if (native() != nullptr) native()->acceptDrops(acceptFiles_, acceptUrls_);
 }
 
 void Box::setAcceptUrls(bool on) {
+  if (handedToWindowThread([&] { setAcceptUrls(on); })) return;
   acceptUrls_ = on;
   if (native() != nullptr) native()->acceptDrops(acceptFiles_, acceptUrls_);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "s/gui/IComponent.h"
 #include "s/gui/IWindow.h"
@@ -58,18 +60,21 @@ class Component : public Interface {
   }
 
   void setLocation(std::int32_t x, std::int32_t y) override {
+    if (handedToWindowThread([&] { setLocation(x, y); })) return;
     x_ = x;
     y_ = y;
     place();
     moved();
   }
   void setSize(std::int32_t width, std::int32_t height) override {
+    if (handedToWindowThread([&] { setSize(width, height); })) return;
     width_ = width;
     height_ = height;
     place();
     moved();
   }
   void setBounds(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) override {
+    if (handedToWindowThread([&] { setBounds(x, y, width, height); })) return;
     x_ = x;
     y_ = y;
     width_ = width;
@@ -78,11 +83,13 @@ class Component : public Interface {
     moved();
   }
   void setOffset(std::int32_t dx, std::int32_t dy) override {
+    if (handedToWindowThread([&] { setOffset(dx, dy); })) return;
     offsetX_ = dx;
     offsetY_ = dy;
     place();
   }
   void addOffset(std::int32_t dx, std::int32_t dy) override {
+    if (handedToWindowThread([&] { addOffset(dx, dy); })) return;
     offsetX_ += dx;
     offsetY_ += dy;
     place();
@@ -92,6 +99,7 @@ class Component : public Interface {
 
   bool isVisible() const override { return shown_ && native_ != nullptr; }
   void setVisible(bool show, bool relayout) override {
+    if (handedToWindowThread([&] { setVisible(show, relayout); })) return;
     if (visibilityFrozen()) return;
     shown_ = show;
     if (native_ != nullptr) native_->show(show);
@@ -103,6 +111,7 @@ class Component : public Interface {
   }
   bool isEnabled() const override { return native_ != nullptr ? native_->isEnabled() : enabled_; }
   void setEnabled(bool on) override {
+    if (handedToWindowThread([&] { setEnabled(on); })) return;
     enabled_ = on;
     if (native_ != nullptr) native_->setEnabled(on);
   }
@@ -153,12 +162,17 @@ class Component : public Interface {
     destroyNative();
     parent_ = parent;
     window_ = nullptr;
-    if (parent == nullptr) return;
+    if (parent == nullptr) {
+      handle_.store(nullptr);
+      return;
+    }
     window_ = parent->getWindow();
     if (window_ == nullptr) window_ = dynamic_cast<IWindow*>(parent);
     native::INativeWindow* parentNative = parent->getNativeWindow();
     if (parentNative == nullptr) return;
     native_ = parentNative->createChild(nativeBounds(), shown_, messageHook());
+    if (native_ == nullptr) return;
+    handle_.store(native_->handle());
     pending_ = false;
     if (!enabled_) native_->setEnabled(false);
     nativeCreated();
@@ -169,8 +183,17 @@ class Component : public Interface {
   void remove(IComponent*) override {}
   bool isContainer() const override { return false; }
 
+  // From another thread the repaint is queued for the window's thread (a
+  // progress bar fed by a worker never paints off it) and the caller goes on.
   void repaintRect(std::int32_t x, std::int32_t y, std::int32_t width,
                    std::int32_t height) override {
+    const native::NativeHandle handle = handle_.load();
+    if (handle != nullptr && !handle->isCurrent()) {
+      handle->queue([rect = native::Rect{x, y, width, height}](native::INativeWindow& window) {
+        window.repaintRect(rect, true);
+      });
+      return;
+    }
     if (this->isVisible()) native_->repaintRect({x, y, width, height}, true);
   }
   void repaint() override { repaintRect(0, 0, getClientWidth(), getClientHeight()); }
@@ -189,6 +212,7 @@ class Component : public Interface {
   bool isLayoutSuspended() const override { return suspended_; }
   void suspendLayout() override { suspended_ = true; }
   void resumeLayout() override {
+    if (handedToWindowThread([&] { resumeLayout(); })) return;
     suspended_ = false;
     if (pending_) {
       pending_ = false;
@@ -203,6 +227,7 @@ class Component : public Interface {
     // never hands out an object a box still lays out.
     if (parent_ != nullptr) parent_->remove(this);
     destroyNative();
+    handle_.store(nullptr);
     parent_ = nullptr;
     window_ = nullptr;
     x_ = y_ = offsetX_ = offsetY_ = width_ = height_ = 0;
@@ -215,6 +240,19 @@ class Component : public Interface {
   }
 
  protected:
+  // Operations that reach the native window run on the window's thread. Called
+  // on another thread, this runs `op` there, waits for it and answers true
+  // (when the window is gone by then, `op` does not run); on the window's
+  // thread, or without a native window, it answers false and the caller goes
+  // on itself.
+  template <class Op>
+  bool handedToWindowThread(Op&& op) {
+    const native::NativeHandle handle = handle_.load();
+    if (handle == nullptr || handle->isCurrent()) return false;
+    handle->call([&](native::INativeWindow&) { op(); });
+    return true;
+  }
+
   static std::int32_t min(std::int32_t a, std::int32_t b) { return a < b ? a : b; }
   static std::int32_t max(std::int32_t a, std::int32_t b) { return a > b ? a : b; }
   static std::int32_t nonNegative(std::int32_t v) { return v < 0 ? 0 : v; }
@@ -270,6 +308,9 @@ class Component : public Interface {
   IComponent* parent_ = nullptr;
   IWindow* window_ = nullptr;
   native::INativeWindow* native_ = nullptr;
+  // The thread-safe way to the native window's thread; set on that thread
+  // when the native window is created, kept while the component is attached.
+  std::atomic<native::NativeHandle> handle_;
   std::int32_t x_ = 0;
   std::int32_t y_ = 0;
   std::int32_t offsetX_ = 0;

@@ -254,9 +254,10 @@ TEST(ImageDrawer, PicturesAreCentredShrunkOrStretched) {
 }
 
 TEST(BasicLook, ControlsWithoutASkinTakeTheSystemColours) {
-  auto& settings = s::gui::native::systemSettings();
-  const Color saved = settings.buttonFace;
-  settings.buttonFace = rgb(12, 34, 56);
+  const s::gui::native::SystemSettings saved = s::gui::native::systemSettings();
+  s::gui::native::SystemSettings changed = saved;
+  changed.buttonFace = rgb(12, 34, 56);
+  s::gui::native::setSystemSettings(changed);
   auto status = s::thread::own(basic::obtainStatusBar());
   MemDC dc;
   prepare(dc, 30, 10, kBack);
@@ -264,7 +265,7 @@ TEST(BasicLook, ControlsWithoutASkinTakeTheSystemColours) {
   EXPECT_EQ(colorAt(dc, 15, 5), rgb(12, 34, 56));
   auto window = s::thread::own(basic::obtainWindow());
   EXPECT_EQ(window->getColor(1), rgb(12, 34, 56));
-  settings.buttonFace = saved;
+  s::gui::native::setSystemSettings(saved);
 
   // Every kind has a drawer without a skin.
   EXPECT_NE(s::thread::own(basic::obtainText()), nullptr);

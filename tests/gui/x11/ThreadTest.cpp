@@ -229,5 +229,65 @@ TEST_F(ThreadTest, TimersEndWithTheirWindow) {
   EXPECT_EQ(childHook.count(MessageKind::Timer), atDestroy);
 }
 
+// A handle outlives its window: once the window is gone, every call through
+// it returns false at once from any thread and runs nothing; likewise once
+// the window's whole thread has ended.
+TEST_F(ThreadTest, HandlesOfGoneWindowsAnswerAtOnce) {
+  TestHook childHook;
+  native::NativeHandle childHandle;
+  onUi([&] {
+    native::INativeWindow* child = top->createChild({0, 0, 10, 10}, true, &childHook);
+    childHandle = child->handle();
+    child->destroy();
+  });
+  auto second = native::x11::X11Toolkit::instance().startUiThread();
+  ASSERT_NE(second, nullptr);
+  native::NativeHandle endedHandle;
+  second->call([&] { endedHandle = second->createWindow({0, 0, 20, 20}, nullptr)->handle(); });
+  second.reset();
+
+  for (const native::NativeHandle& handle : {childHandle, endedHandle}) {
+    auto tried = std::async(std::launch::async, [&] {
+      bool ran = false;
+      NativeMessage message = invoke();
+      const bool sent = handle->send(message);
+      const bool posted = handle->post(message);
+      const bool called = handle->call([&](native::INativeWindow&) { ran = true; });
+      const bool queued = handle->queue([&](native::INativeWindow&) { ran = true; });
+      return !sent && !posted && !called && !queued && !ran && !handle->isAlive();
+    });
+    ASSERT_EQ(tried.wait_for(TIME_LIMIT), std::future_status::ready);
+    EXPECT_TRUE(tried.get());
+  }
+  onUi([] {});
+  EXPECT_EQ(childHook.count(MessageKind::Private), 0u);
+}
+
+// A worker that moves, fills and repaints components never makes a native
+// call itself: the components hand the work to the window's thread (the X11
+// layer ends the program on a call from elsewhere), and the result is on the
+// server when the worker's call returns.
+TEST_F(ThreadTest, AWorkerChangesComponentsThroughTheWindowThread) {
+  win::Box* box = addBox({0, 0, 100, 80});
+  auto child = thread::obtainOwned<win::Box>();
+  child->setFixedWidth(30, false);
+  child->setFixedHeight(20, false);
+  auto worked = std::async(std::launch::async, [&] {
+    box->setVisible(false, false);
+    box->setVisible(true, false);
+    box->setBounds(10, 20, 200, 90);
+    box->add(child.get());
+    for (int i = 0; i < 20; ++i)
+      child->repaint();
+  });
+  ASSERT_EQ(worked.wait_for(TIME_LIMIT), std::future_status::ready);
+  worked.get();
+  ASSERT_NE(child->getNativeWindow(), nullptr);
+  EXPECT_EQ(geometry(xid(box->getNativeWindow())), (native::Rect{10, 20, 200, 90}));
+  EXPECT_EQ(geometry(xid(child->getNativeWindow())), (native::Rect{0, 0, 30, 20}));
+  EXPECT_TRUE(waitUntil([&] { return isViewable(xid(child->getNativeWindow())); }));
+  onUi([&] { box->remove(child.get()); });
+}
+
 }  // namespace
 }  // namespace s::gui::test

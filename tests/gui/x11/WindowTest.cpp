@@ -23,20 +23,6 @@ using native::Rect;
 
 class WindowTest : public X11Test {
  protected:
-  Rect geometry(Window window) {
-    Window rootWindow = 0;
-    int x = 0;
-    int y = 0;
-    unsigned int width = 0;
-    unsigned int height = 0;
-    unsigned int border = 0;
-    unsigned int depth = 0;
-    if (!XGetGeometry(peer, window, &rootWindow, &x, &y, &width, &height, &border, &depth)) {
-      return {-1, -1, -1, -1};
-    }
-    return {x, y, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height)};
-  }
-
   bool exists(Window window) {
     XWindowAttributes attributes{};
     return XGetWindowAttributes(peer, window, &attributes) != 0;
@@ -581,7 +567,7 @@ TEST_F(WindowTest, SystemSettingsFromXResources) {
   auto second = native::x11::X11Toolkit::instance().startUiThread();
   ASSERT_NE(second, nullptr);
   const native::SystemSettings read = native::systemSettings();
-  native::systemSettings() = saved;
+  native::setSystemSettings(saved);
   XDeleteProperty(peer, rootWindow, XA_RESOURCE_MANAGER);
   XSync(peer, False);
   EXPECT_EQ(read.buttonFace, native::rgb(0x10, 0x20, 0x30));

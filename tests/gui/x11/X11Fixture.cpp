@@ -78,6 +78,20 @@ bool X11Test::isViewable(XWindow window) {
   return XGetWindowAttributes(peer, window, &attributes) != 0 && attributes.map_state == IsViewable;
 }
 
+native::Rect X11Test::geometry(XWindow window) {
+  Window rootWindow = 0;
+  int x = 0;
+  int y = 0;
+  unsigned int width = 0;
+  unsigned int height = 0;
+  unsigned int border = 0;
+  unsigned int depth = 0;
+  if (!XGetGeometry(peer, window, &rootWindow, &x, &y, &width, &height, &border, &depth)) {
+    return {-1, -1, -1, -1};
+  }
+  return {x, y, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height)};
+}
+
 X11Test::Property X11Test::readProperty(XWindow window, const char* name, unsigned long type,
                                         long maxItems) {
   Property property;

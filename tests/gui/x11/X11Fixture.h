@@ -77,6 +77,9 @@ class X11Test : public ::testing::Test {
   }
   // Whether the server shows the window (it and its parents mapped).
   bool isViewable(XWindow window);
+  // Position (in the parent) and size as the server holds them; all -1 when
+  // the window does not exist.
+  native::Rect geometry(XWindow window);
 
   // A window property as the server holds it, read by `peer`.
   struct Property {

@@ -4,9 +4,35 @@
 
 namespace s::gui::native::headless {
 
+// The handle of a headless window: the display keeps every window it made,
+// so the pointer stays valid; a destroyed window refuses the calls.
+class HeadlessHandle final : public INativeHandle {
+ public:
+  explicit HeadlessHandle(HeadlessWindow& window) : window_(window) {}
+
+  bool isCurrent() const override { return true; }
+  bool isAlive() const override { return !window_.isDestroyed(); }
+  bool call(const std::function<void(INativeWindow&)>& work) override {
+    if (window_.isDestroyed()) return false;
+    work(window_);
+    return true;
+  }
+  bool queue(std::function<void(INativeWindow&)> work) override {
+    if (window_.isDestroyed()) return false;
+    window_.display_.posted_.push_back({&window_, {}, std::move(work)});
+    return true;
+  }
+  bool send(NativeMessage& message) override { return window_.send(message); }
+  bool post(const NativeMessage& message) override { return window_.post(message); }
+
+ private:
+  HeadlessWindow& window_;
+};
+
 HeadlessWindow::HeadlessWindow(HeadlessDisplay& display, HeadlessWindow* parent, const Rect& bounds,
                                bool visible, IMessageHook* hook)
     : display_(display),
+      handle_(std::make_shared<HeadlessHandle>(*this)),
       parent_(parent),
       hook_(hook),
       bounds_(bounds),
@@ -190,7 +216,11 @@ std::int32_t HeadlessDisplay::deliverPosted() {
     Posted posted = std::move(posted_.front());
     posted_.pop_front();
     if (posted.window->isDestroyed()) continue;
-    posted.window->send(posted.message);
+    if (posted.work) {
+      posted.work(*posted.window);
+    } else {
+      posted.window->send(posted.message);
+    }
     ++delivered;
   }
   return delivered;

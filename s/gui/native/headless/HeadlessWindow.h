@@ -70,6 +70,9 @@ class HeadlessWindow final : public ITopLevelWindow {
   bool send(NativeMessage& message) override;
   // Kept until HeadlessDisplay::deliverPosted.
   bool post(const NativeMessage& message) override;
+  // Everything runs on the calling thread; queued work waits like posted
+  // messages.
+  NativeHandle handle() const override { return handle_; }
   void setCursor(Cursor cursor) override;
   void setTimer(std::int32_t id, std::int32_t periodMs) override;
   void killTimer(std::int32_t id) override;
@@ -103,9 +106,11 @@ class HeadlessWindow final : public ITopLevelWindow {
   std::int32_t defaultHandled() const { return defaultHandled_; }
 
  private:
+  friend class HeadlessHandle;
   void markDestroyed();
 
   HeadlessDisplay& display_;
+  NativeHandle handle_;
   HeadlessWindow* parent_;
   std::vector<HeadlessWindow*> children_;
   IMessageHook* hook_;
@@ -151,6 +156,7 @@ class HeadlessDisplay {
 
  private:
   friend class HeadlessWindow;
+  friend class HeadlessHandle;
   HeadlessWindow* make(HeadlessWindow* parent, const Rect& bounds, bool visible,
                        IMessageHook* hook);
   void record(Op op, const HeadlessWindow& window, const Rect& rect = {}, bool flag = false,
@@ -159,6 +165,8 @@ class HeadlessDisplay {
   struct Posted {
     HeadlessWindow* window;
     NativeMessage message;
+    // Queued through the window's handle, in place of the message.
+    std::function<void(INativeWindow&)> work;
   };
 
   std::vector<std::unique_ptr<HeadlessWindow>> windows_;

@@ -22,7 +22,9 @@ bool colour(Display* display, const char* name, Color& out) {
 }  // namespace
 
 void readSystemSettings(Display* display) {
-  SystemSettings& settings = systemSettings();
+  // Read from the defaults, so that a resource removed since is no longer
+  // in effect, and published in one step.
+  SystemSettings settings;
   colour(display, "buttonFace", settings.buttonFace);
   colour(display, "inactiveCaptionText", settings.inactiveCaptionText);
   if (const char* lines = XGetDefault(display, "Tintery", "wheelScrollLines")) {
@@ -32,6 +34,7 @@ void readSystemSettings(Display* display) {
       settings.wheelScrollLines = static_cast<std::int32_t>(value);
     }
   }
+  setSystemSettings(settings);
 }
 
 }  // namespace s::gui::native::x11

@@ -29,7 +29,7 @@ std::unique_ptr<UiThread> UiThread::start() {
   return thread;
 }
 
-UiThread::UiThread() : xdnd_(*this) {
+UiThread::UiThread() : link_(std::make_shared<ThreadLink>(this)), xdnd_(*this) {
   wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 }
 
@@ -46,6 +46,7 @@ UiThread::~UiThread() {
       thread_.join();
     }
   }
+  link_->cut();
   if (wakeFd_ >= 0) ::close(wakeFd_);
 }
 

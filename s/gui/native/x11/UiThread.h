@@ -20,6 +20,7 @@
 #include "s/gui/native/x11/DoubleClicks.h"
 #include "s/gui/native/x11/InputMethod.h"
 #include "s/gui/native/x11/Timers.h"
+#include "s/gui/native/x11/WindowHandle.h"
 #include "s/gui/native/x11/XdndTarget.h"
 
 namespace s::gui::native::x11 {
@@ -70,6 +71,10 @@ class UiThread final : public IUiThread {
   void release(X11Window* window);
   X11Window* find(Window xid) const;
 
+  // What handles of this thread's windows reach the thread through.
+  const std::shared_ptr<ThreadLink>& link() const { return link_; }
+  std::thread::id id() const { return threadId_; }
+
   // Asks for the window's gathered repaints to be painted this round.
   void schedulePaint(X11Window* window);
 
@@ -105,6 +110,7 @@ class UiThread final : public IUiThread {
 
   std::thread thread_;
   std::thread::id threadId_;
+  std::shared_ptr<ThreadLink> link_;
   int wakeFd_ = -1;
 
   std::mutex mutex_;

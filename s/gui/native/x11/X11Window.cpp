@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "s/gui/native/x11/UiThread.h"
@@ -36,9 +38,19 @@ Rect united(const Rect& a, const Rect& b) {
 
 }  // namespace
 
+void X11Window::onOwnThread(const char* call) const {
+  if (thread_.isCurrent()) return;
+  // Xlib state of one connection is changed by one thread only; a call from
+  // elsewhere is a fault in the caller, found here rather than as a broken
+  // connection later.
+  std::fprintf(stderr, "tintery: X11Window::%s called off its user-interface thread\n", call);
+  std::abort();
+}
+
 X11Window::X11Window(UiThread& thread, Kind kind, X11Window* parent, const Rect& bounds,
                      bool visible, IMessageHook* hook)
     : thread_(thread),
+      handle_(std::make_shared<WindowHandle>(thread.link(), thread.id(), this)),
       kind_(kind),
       parent_(parent),
       hook_(hook),
@@ -110,6 +122,7 @@ void X11Window::applyMapping() {
 }
 
 INativeWindow* X11Window::createChild(const Rect& bounds, bool visible, IMessageHook* hook) {
+  onOwnThread("createChild");
   if (destroyed_) return nullptr;
   X11Window* child =
       thread_.adopt(std::make_unique<X11Window>(thread_, Kind::CHILD, this, bounds, visible, hook));
@@ -118,6 +131,7 @@ INativeWindow* X11Window::createChild(const Rect& bounds, bool visible, IMessage
 }
 
 void X11Window::destroy() {
+  onOwnThread("destroy");
   if (destroyed_) return;
   if (parent_ != nullptr) parent_->forgetChild(this);
   const Window window = window_;
@@ -135,6 +149,7 @@ void X11Window::destroyTree() {
     child->destroyTree();
   children_.clear();
   destroyed_ = true;
+  handle_->windowGone();
   hook_ = nullptr;
   thread_.timers().killAll(this);
   if (thread_.captured() == this) {
@@ -147,6 +162,7 @@ void X11Window::destroyTree() {
 }
 
 void X11Window::setBounds(const Rect& bounds) {
+  onOwnThread("setBounds");
   if (destroyed_) return;
   bounds_ = bounds;
   XMoveResizeWindow(thread_.display(), window_, bounds.x, bounds.y, side(bounds.width),
@@ -155,6 +171,7 @@ void X11Window::setBounds(const Rect& bounds) {
 }
 
 void X11Window::show(bool visible) {
+  onOwnThread("show");
   if (destroyed_) return;
   visible_ = visible;
   applyMapping();
@@ -251,26 +268,16 @@ void X11Window::acceptDrops(bool files, bool) {
 }
 
 bool X11Window::send(NativeMessage& message) {
-  if (thread_.isCurrent()) return deliver(message);
-  UiThread& thread = thread_;
-  const Window xid = window_;
-  bool handled = false;
-  thread.call([&] {
-    if (thread.find(xid) == this) handled = deliver(message);
-  });
-  return handled;
+  return handle_->send(message);
 }
 
 bool X11Window::post(const NativeMessage& message) {
-  return queueForWindow([copy = message](X11Window& self) mutable { self.deliver(copy); });
+  return handle_->post(message);
 }
 
 bool X11Window::queueForWindow(std::function<void(X11Window&)> work) {
-  UiThread& thread = thread_;
-  const Window xid = window_;
-  return thread.enqueue([&thread, xid, self = this, work = std::move(work)]() mutable {
-    if (thread.find(xid) == self) work(*self);
-  });
+  return handle_->queue(
+      [work = std::move(work)](INativeWindow& window) { work(static_cast<X11Window&>(window)); });
 }
 
 void X11Window::setCursor(Cursor cursor) {

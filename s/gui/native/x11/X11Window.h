@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "s/gui/native/NativeWindow.h"
+#include "s/gui/native/x11/WindowHandle.h"
 
 namespace s::gui::native::x11 {
 
@@ -16,9 +17,8 @@ class UiThread;
 
 // One X window: a top-level window (framed by the window manager), a pop-up
 // (override-redirect, placed by the program) or a child window of a
-// component. Created, used and destroyed on its thread; `send`, `post`,
-// `requestClose`, `isClosed` and `nativeId` may be called from anywhere while
-// the window exists.
+// component. Created, used and destroyed on its thread; other threads reach
+// it through its handle (`requestClose` and `isClosed` go through it too).
 class X11Window final : public ITopLevelWindow {
  public:
   enum class Kind { TOP_LEVEL, POPUP, CHILD };
@@ -46,6 +46,7 @@ class X11Window final : public ITopLevelWindow {
   void finishDrop() override { dropTaken_ = true; }
   bool send(NativeMessage& message) override;
   bool post(const NativeMessage& message) override;
+  NativeHandle handle() const override { return handle_; }
   void setCursor(Cursor cursor) override;
   void setTimer(std::int32_t id, std::int32_t periodMs) override;
   void killTimer(std::int32_t id) override;
@@ -84,6 +85,8 @@ class X11Window final : public ITopLevelWindow {
   void configured(const Rect& bounds);
 
  private:
+  // Ends the program with a message when called off the window's thread.
+  void onOwnThread(const char* call) const;
   // Queues `work` for this window on its thread, from any thread; dropped
   // when the window is gone by then. False once the thread is ending.
   bool queueForWindow(std::function<void(X11Window&)> work);
@@ -95,6 +98,7 @@ class X11Window final : public ITopLevelWindow {
   void tellWindowManager(Atom type, long l0, long l1, long l2, long l3, long l4);
 
   UiThread& thread_;
+  const std::shared_ptr<WindowHandle> handle_;
   const Kind kind_;
   X11Window* parent_;
   std::vector<X11Window*> children_;
