@@ -8,6 +8,7 @@
 #include "s/gui/win/Box.h"
 #include "s/gui/win/Component.h"
 #include "s/gui/win/Spacer.h"
+#include "s/gui/win/Window.h"
 
 namespace tintery::gallery {
 
@@ -23,26 +24,20 @@ namespace layout = s::gui::layout;
 // The top of a demo tree: a window component whose native window is a
 // headless one, so that the boxes below get native windows (pile and flow
 // layouts only place visible children).
-class DemoHost final : public s::thread::PooledObject<DemoHost, win::Component<IWindow>> {
+class DemoHost final : public s::thread::PooledObject<DemoHost, win::Window> {
  public:
   static constexpr s::base::ClassTagText CLASS_TAG = u"tintery_gallery_DemoHost";
 
   DemoHost() { clear(); }
   ~DemoHost() override { clear(); }
   void clear() override {
-    Component::clear();
+    Window::clear();
     nativeRoot = nullptr;
   }
-  void onEvent(s::base::IObject*, std::int32_t) override {}
-  std::int32_t getMinWidth() const override { return 0; }
-  std::int32_t getMinHeight() const override { return 0; }
-  std::int32_t getMinClientWidth() const override { return 0; }
-  std::int32_t getMinClientHeight() const override { return 0; }
   std::int32_t getPreferredWidth() const override { return getWidth(); }
   std::int32_t getPreferredHeight() const override { return getHeight(); }
   std::int32_t getPreferredClientWidth() const override { return getWidth(); }
   std::int32_t getPreferredClientHeight() const override { return getHeight(); }
-  bool isContainer() const override { return true; }
   s::gui::native::INativeWindow* getNativeWindow() const override { return nativeRoot; }
 
   s::gui::native::INativeWindow* nativeRoot = nullptr;

@@ -100,6 +100,15 @@ class IComponent : public events::IEventListener, public base::IObject, public t
   virtual void suspendLayout() = 0;
   virtual void resumeLayout() = 0;
 
+  // Whether the component takes the keyboard focus (Tab stops at it when it
+  // is also visible and enabled).
+  virtual bool isFocusable() const = 0;
+  virtual void setFocusable(bool on) = 0;
+  // Gives this component its window's keys; false when it has no native
+  // window yet.
+  virtual bool requestFocus() = 0;
+  virtual bool hasFocus() const = 0;
+
   // The native window backing this component, or null while it has none.
   virtual native::INativeWindow* getNativeWindow() const = 0;
 };

@@ -1,14 +1,105 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+
 #include "s/gui/IContainer.h"
+#include "s/gui/events/IEventListener.h"
+
+namespace s::lang {
+class Localizer;
+}
 
 namespace s::gui {
 
-// The top-level window of a component tree. The skinned window adds its own
-// operations; components only need to reach it.
+// The top-level window of a component tree: a container with its own
+// user-interface thread and native top-level window, a title from texts,
+// and the desktop behaviours the program switches on. What it observes is
+// told to its listeners as onEvent(window, code) with the codes of
+// events/WindowEvents.h, always on the window's own thread.
 class IWindow : public IContainer {
  public:
   static constexpr base::ClassTagText CLASS_TAG = u"s_gui_IWindow";
+
+  // Middle-click actions.
+  static constexpr std::u16string_view DO_NOTHING = u"DoNothing";
+  static constexpr std::u16string_view CLOSE = u"Close";
+  static constexpr std::u16string_view ICONIZE = u"Iconize";
+
+  // Closing: the close listeners (code 1) may cancel; otherwise the window
+  // hides and counts as closed. Any thread may ask.
+  virtual void close() = 0;
+  // Called by a close listener while it is told code 1.
+  virtual void cancelClose() = 0;
+  virtual bool isClosed() const = 0;
+  // Waits (not on the window's thread) until the window has closed.
+  virtual void waitUntilClosed() const = 0;
+
+  virtual void addWindowListener(std::int32_t code, events::IEventListener* listener) = 0;
+  virtual void removeWindowListener(std::int32_t code, events::IEventListener* listener) = 0;
+
+  virtual void setTitle(std::u16string_view title) = 0;
+  virtual std::u16string getTitle() const = 0;
+  // The title from the texts of the attached localizer: text `titleId`, then
+  // " v" and text `versionId` unless that is -1. Rebuilt on every language
+  // change.
+  virtual void setTitleIds(std::int32_t titleId, std::int32_t versionId) = 0;
+  virtual void setLocalizer(lang::Localizer* localizer) = 0;
+
+  // Moving the window by dragging its client area.
+  virtual void setEasyDrag(bool on) = 0;
+  virtual bool isEasyDrag() const = 0;
+  virtual void setKeepOnTop(bool on) = 0;
+  virtual bool isKeptOnTop() const = 0;
+  // Percent, 0 to 100 (100 opaque).
+  virtual void setOpacity(std::int32_t percent) = 0;
+  virtual std::int32_t getOpacity() const = 0;
+  // The window is opaque whenever it is not kept on top.
+  virtual void setOpacityOnlyOnTop(bool on) = 0;
+  // DO_NOTHING, CLOSE or ICONIZE; other values do nothing.
+  virtual void setMiddleClickAction(std::u16string_view action) = 0;
+  virtual std::u16string getMiddleClickAction() const = 0;
+  // Keeps the user from resizing below the minimum width or height.
+  virtual void setKeepMinimumSize(bool width, bool height) = 0;
+
+  // The skin's window drawer paints the frame and the background, and the
+  // window manager's frame is switched off; null goes back to it.
+  virtual void setFrameDrawer(base::IObject* drawer) = 0;
+  virtual bool isSkinned() const = 0;
+
+  virtual void minimize() = 0;
+  virtual void maximize() = 0;
+  virtual void restore() = 0;
+  virtual bool isMinimized() const = 0;
+  virtual bool isMaximized() const = 0;
+  // Hides the window into the notification area (minimises it where there
+  // is none); restore() brings it back.
+  virtual void iconize() = 0;
+  virtual bool isIconized() const = 0;
+
+  // Keyboard focus: one component of the window has it; Tab and Shift+Tab
+  // move it through the focusable components in layout order.
+  virtual IComponent* getFocus() const = 0;
+  virtual void moveFocus(bool backward) = 0;
+
+  // The synchronous hand-off of a worker: returns once the window's thread
+  // has stored the four values and told the listeners code 2. From the
+  // window's own thread it runs at once.
+  virtual void sendStatus(std::u16string_view name, std::int32_t first, std::int32_t second,
+                          std::u16string_view text) = 0;
+  // The stored invoke values, read by a listener while it handles code 2.
+  virtual std::u16string getInvokeName() const = 0;
+  virtual std::int32_t getInvokeFirst() const = 0;
+  virtual std::int32_t getInvokeSecond() const = 0;
+  virtual std::u16string getInvokeText() const = 0;
+
+  // Values stored with an event: the key of code 12, the wheel lines of
+  // code 14, the hot key of code 23, the timer of code 26.
+  virtual std::int32_t getEventKey() const = 0;
+  virtual std::int32_t getEventWheelLines() const = 0;
+  virtual std::int32_t getEventHotKey() const = 0;
+  virtual std::int32_t getEventTimer() const = 0;
 };
 
 }  // namespace s::gui

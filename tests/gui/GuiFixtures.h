@@ -7,6 +7,7 @@
 #include "s/gui/native/headless/HeadlessWindow.h"
 #include "s/gui/win/Box.h"
 #include "s/gui/win/Component.h"
+#include "s/gui/win/Window.h"
 #include "s/thread/Pool.h"
 
 namespace s::gui::test {
@@ -51,28 +52,23 @@ class Leaf final : public thread::PooledObject<Leaf, win::Component<IComponent>>
   bool editable;
 };
 
-// A top-level window standing in for the skinned window: a container whose
-// native window is a headless root, counting the relayout requests it gets.
-class RootWindow final : public thread::PooledObject<RootWindow, win::Component<IWindow>> {
+// A window whose tree hangs on a native top-level window the test made
+// itself (a headless root or an X11 window with the test's own hook),
+// counting the relayout requests it gets.
+class RootWindow final : public thread::PooledObject<RootWindow, win::Window> {
  public:
   static constexpr base::ClassTagText CLASS_TAG = u"s_gui_test_RootWindow";
 
   RootWindow() { clear(); }
   void clear() override {
-    Component::clear();
+    Window::clear();
     nativeRoot = nullptr;
     relayouts = 0;
   }
-  void onEvent(base::IObject*, std::int32_t) override {}
-  std::int32_t getMinWidth() const override { return 0; }
-  std::int32_t getMinHeight() const override { return 0; }
-  std::int32_t getMinClientWidth() const override { return 0; }
-  std::int32_t getMinClientHeight() const override { return 0; }
   std::int32_t getPreferredWidth() const override { return getWidth(); }
   std::int32_t getPreferredHeight() const override { return getHeight(); }
   std::int32_t getPreferredClientWidth() const override { return getWidth(); }
   std::int32_t getPreferredClientHeight() const override { return getHeight(); }
-  bool isContainer() const override { return true; }
   void invalidateLayout() override { ++relayouts; }
   native::INativeWindow* getNativeWindow() const override { return nativeRoot; }
 

@@ -72,6 +72,21 @@ enum class MessageKind : std::int32_t {
   // `screenX`, `screenY`: the second press of a double click, in place of its
   // LeftButtonDown (a LeftButtonUp follows as usual).
   LeftButtonDoubleClick,
+  FocusGained,  // the window became the one its top-level window's keys go to
+  FocusLost,    // another window of the top-level window took the keys
+};
+
+// Key codes of `NativeMessage::key` the toolkit itself acts on (the
+// platform's key symbols; X11 uses these values).
+enum Key : std::int32_t {
+  KEY_TAB = 0xFF09,
+  KEY_BACK_TAB = 0xFE20,  // Shift+Tab on keyboards that map it so
+  KEY_RETURN = 0xFF0D,
+  KEY_ESCAPE = 0xFF1B,
+  KEY_LEFT = 0xFF51,
+  KEY_UP = 0xFF52,
+  KEY_RIGHT = 0xFF53,
+  KEY_DOWN = 0xFF54,
 };
 
 // Bits of `NativeMessage::modifiers`: the keys held with a key or pointer message.
@@ -168,6 +183,12 @@ class INativeWindow {
   // Queues a copy of the message for the window's thread and returns at once;
   // false when it cannot be delivered.
   virtual bool post(const NativeMessage& message) = 0;
+  // Makes this window the one that receives its top-level window's keys
+  // (from the window system, whichever window the pointer is over): the
+  // previous one gets FocusLost, this one FocusGained. A top-level window without
+  // such a window gets its keys itself.
+  virtual void setFocus() = 0;
+  virtual bool hasFocus() const = 0;
   // The reference other threads use to reach this window (see INativeHandle).
   virtual NativeHandle handle() const = 0;
 
@@ -199,6 +220,10 @@ class ITopLevelWindow : public INativeWindow {
   virtual void setKeepOnTop(bool on) = 0;
   // Opacity in percent, 0 to 100 (values outside are limited); 100 is opaque.
   virtual void setOpacity(std::int32_t percent) = 0;
+  // Minimises (iconifies), maximises or restores the window.
+  virtual void minimize() = 0;
+  virtual void maximize(bool on) = 0;
+  virtual void restore() = 0;
   // Hands a press of the left button at this screen point to the window
   // manager, which moves the window with the pointer until it is released
   // (dragging the window by its client area). Ends a capture.

@@ -140,6 +140,7 @@ class Box final : public thread::PooledObject<Box, Component<IBox>> {
   void detachChildrenNatives();
   bool filesDropped(const native::NativeMessage& message);
   void mouseMoved(const native::NativeMessage& message);
+  bool passToWindow(native::NativeMessage& message);
   bool wheelTurned(native::NativeMessage& message);
   void paint(const native::NativeMessage& message);
 

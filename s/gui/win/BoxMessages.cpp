@@ -13,14 +13,22 @@ bool Box::beforeDefault(native::NativeMessage& message) {
     case native::MessageKind::FilesDropped:
       return filesDropped(message);
     case native::MessageKind::MouseMove:
+      mouseMoved(message);
+      return passToWindow(message);
     case native::MessageKind::MouseEnter:
     case native::MessageKind::MouseLeave:
       mouseMoved(message);
       return false;
     case native::MessageKind::LeftButtonDown:
-      if (clickListeners_.empty()) return false;
+      if (clickListeners_.empty()) return passToWindow(message);
       tell(clickListeners_, events::CLICKED);
       return true;
+    case native::MessageKind::LeftButtonUp:
+    case native::MessageKind::LeftButtonDoubleClick:
+    case native::MessageKind::RightButtonDown:
+    case native::MessageKind::RightButtonUp:
+    case native::MessageKind::MiddleButtonDown:
+      return passToWindow(message);
     case native::MessageKind::MouseWheel:
       return wheelTurned(message);
     case native::MessageKind::Paint:
@@ -128,6 +136,17 @@ bool Box::wheelTurned(native::NativeMessage& message) {
     return true;
   }
   if (offered) return false;
+  IWindow* window = getWindow();
+  native::INativeWindow* windowNative = window != nullptr ? window->getNativeWindow() : nullptr;
+  if (windowNative == nullptr || windowNative == native()) return false;
+  return windowNative->send(message);
+}
+
+// What the pointer does over a box that has no use for it is the window's
+// business (moving it by its client area, middle-click actions, context
+// menus): the message goes on to the top-level window.
+bool Box::passToWindow(native::NativeMessage& message) {
+  if (mousePassThrough_) return false;
   IWindow* window = getWindow();
   native::INativeWindow* windowNative = window != nullptr ? window->getNativeWindow() : nullptr;
   if (windowNative == nullptr || windowNative == native()) return false;

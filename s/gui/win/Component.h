@@ -222,6 +222,17 @@ class Component : public Interface {
 
   native::INativeWindow* getNativeWindow() const override { return native_; }
 
+  bool isFocusable() const override { return focusable_; }
+  void setFocusable(bool on) override { focusable_ = on; }
+  bool requestFocus() override {
+    bool done = false;
+    if (handedToWindowThread([&] { done = requestFocus(); })) return done;
+    if (native_ == nullptr) return false;
+    native_->setFocus();
+    return true;
+  }
+  bool hasFocus() const override { return native_ != nullptr && native_->hasFocus(); }
+
   void clear() override {
     // A recycled component leaves its parent's list first, so that the pool
     // never hands out an object a box still lays out.
@@ -233,6 +244,7 @@ class Component : public Interface {
     x_ = y_ = offsetX_ = offsetY_ = width_ = height_ = 0;
     shown_ = true;
     enabled_ = true;
+    focusable_ = false;
     suspended_ = false;
     pending_ = false;
     transparent_ = false;
@@ -286,6 +298,21 @@ class Component : public Interface {
   void setShown(bool shown) { shown_ = shown; }
   native::INativeWindow* native() const { return native_; }
   void forgetNative() { native_ = nullptr; }
+  // A component that makes its own native window (a top-level window) hands
+  // it over here, on the window's thread.
+  void adoptNative(native::INativeWindow* window) {
+    native_ = window;
+    handle_.store(window != nullptr ? window->handle() : nullptr);
+  }
+  // Takes bounds the platform reports (the user moved or resized a
+  // top-level window) without asking the platform to apply them again.
+  void noteBounds(const native::Rect& bounds) {
+    x_ = bounds.x;
+    y_ = bounds.y;
+    width_ = bounds.width;
+    height_ = bounds.height;
+    moved();
+  }
   native::Color& background() { return background_; }
 
  private:
@@ -319,6 +346,7 @@ class Component : public Interface {
   std::int32_t height_ = 0;
   bool shown_ = true;
   bool enabled_ = true;
+  bool focusable_ = false;
   bool suspended_ = false;
   bool pending_ = false;
   bool transparent_ = false;

@@ -252,16 +252,56 @@ TEST_F(WindowTest, CrossingsMiddleButtonDoubleClicksAndKeyReleases) {
   EXPECT_EQ(count(MessageKind::LeftButtonDown), 1u);
   EXPECT_EQ(count(MessageKind::LeftButtonDoubleClick), 1u);
 
-  // Keys go to the focused top-level window's window under the pointer.
+  // Keys go to the window that has the focus in the focused top-level
+  // window, not to the one under the pointer: first the top-level window
+  // itself, then the child once it takes the focus.
   XSetInputFocus(peer, xid(top), RevertToParent, CurrentTime);
   const KeyCode a = XKeysymToKeycode(peer, XK_a);
-  XTestFakeKeyEvent(peer, a, True, CurrentTime);
-  XTestFakeKeyEvent(peer, a, False, CurrentTime);
-  XFlush(peer);
+  const auto typeA = [&] {
+    XTestFakeKeyEvent(peer, a, True, CurrentTime);
+    XTestFakeKeyEvent(peer, a, False, CurrentTime);
+    XFlush(peer);
+  };
+  typeA();
+  EXPECT_TRUE(waitUntil([&] { return topHook.count(MessageKind::KeyUp) == 1; }));
+  EXPECT_EQ(count(MessageKind::KeyDown), 0u);
+  onUi([&] { child->setFocus(); });
+  EXPECT_EQ(count(MessageKind::FocusGained), 1u);
+  typeA();
   EXPECT_TRUE(waitUntil([&] { return count(MessageKind::KeyUp) == 1; }));
   ASSERT_EQ(count(MessageKind::KeyDown), 1u);
   EXPECT_EQ(hook.seen(MessageKind::KeyDown)[0].text, u"a");
   EXPECT_EQ(hook.seen(MessageKind::KeyUp)[0].key, XK_a);
+  EXPECT_EQ(topHook.count(MessageKind::KeyDown), 1u);
+
+  // Tab goes to the focused window only when its answer to the dialog-code
+  // query asks for tabs; otherwise to the top-level window, which moves the
+  // focus.
+  const KeyCode tab = XKeysymToKeycode(peer, XK_Tab);
+  const auto pressTab = [&] {
+    XTestFakeKeyEvent(peer, tab, True, CurrentTime);
+    XTestFakeKeyEvent(peer, tab, False, CurrentTime);
+    XFlush(peer);
+  };
+  pressTab();
+  EXPECT_TRUE(waitUntil([&] { return topHook.count(MessageKind::KeyDown) == 2; }));
+  EXPECT_EQ(count(MessageKind::KeyDown), 1u);
+  EXPECT_GE(count(MessageKind::DialogCode), 1u);
+  onUi([&] {
+    hook.before = [](NativeMessage& message) {
+      if (message.kind != MessageKind::DialogCode) return false;
+      message.result |= native::WANTS_TAB;
+      return true;
+    };
+  });
+  pressTab();
+  EXPECT_TRUE(waitUntil([&] { return count(MessageKind::KeyDown) == 2; }));
+  EXPECT_EQ(topHook.count(MessageKind::KeyDown), 2u);
+  onUi([&] {
+    hook.before = nullptr;
+    top->setFocus();
+  });
+  EXPECT_EQ(count(MessageKind::FocusLost), 1u);
 }
 
 // A box is hovered while the real pointer is over it, also over a box inside

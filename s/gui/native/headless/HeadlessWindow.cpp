@@ -19,7 +19,7 @@ class HeadlessHandle final : public INativeHandle {
   }
   bool queue(std::function<void(INativeWindow&)> work) override {
     if (window_.isDestroyed()) return false;
-    window_.display_.posted_.push_back({&window_, {}, std::move(work)});
+    window_.display_.posted_.push_back({&window_, NativeMessage{}, std::move(work)});
     return true;
   }
   bool send(NativeMessage& message) override { return window_.send(message); }
@@ -116,6 +116,41 @@ void HeadlessWindow::finishDrop() {
   display_.record(Op::FINISH_DROP, *this);
 }
 
+namespace {
+
+HeadlessWindow* topOf(HeadlessWindow* window) {
+  while (window->parent() != nullptr)
+    window = window->parent();
+  return window;
+}
+
+}  // namespace
+
+HeadlessWindow* HeadlessWindow::keyTarget() {
+  HeadlessWindow* top = topOf(this);
+  HeadlessWindow* focused = top->focused_;
+  return focused != nullptr && !focused->isDestroyed() ? focused : top;
+}
+
+void HeadlessWindow::setFocus() {
+  if (destroyed_) return;
+  HeadlessWindow* top = topOf(this);
+  HeadlessWindow* previous = keyTarget();
+  if (previous == this) return;
+  top->focused_ = this == top ? nullptr : this;
+  NativeMessage out;
+  out.kind = MessageKind::FocusLost;
+  previous->send(out);
+  if (keyTarget() != this || destroyed_) return;
+  NativeMessage in;
+  in.kind = MessageKind::FocusGained;
+  send(in);
+}
+
+bool HeadlessWindow::hasFocus() const {
+  return const_cast<HeadlessWindow*>(this)->keyTarget() == this;
+}
+
 bool HeadlessWindow::send(NativeMessage& message) {
   if (destroyed_) return false;
   IMessageHook* hook = hook_;
@@ -136,7 +171,7 @@ bool HeadlessWindow::send(NativeMessage& message) {
 bool HeadlessWindow::post(const NativeMessage& message) {
   if (destroyed_) return false;
   display_.record(Op::POST, *this, {}, false, static_cast<std::int32_t>(message.kind));
-  display_.posted_.push_back({this, message});
+  display_.posted_.push_back({this, message, {}});
   return true;
 }
 

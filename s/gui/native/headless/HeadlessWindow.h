@@ -73,6 +73,10 @@ class HeadlessWindow final : public ITopLevelWindow {
   // Everything runs on the calling thread; queued work waits like posted
   // messages.
   NativeHandle handle() const override { return handle_; }
+  void setFocus() override;
+  bool hasFocus() const override;
+  // Where the top-level window's keys go (the focused window, else itself).
+  HeadlessWindow* keyTarget();
   void setCursor(Cursor cursor) override;
   void setTimer(std::int32_t id, std::int32_t periodMs) override;
   void killTimer(std::int32_t id) override;
@@ -82,6 +86,11 @@ class HeadlessWindow final : public ITopLevelWindow {
   bool isClosed() const override { return closed_; }
   void setKeepOnTop(bool on) override;
   void setOpacity(std::int32_t percent) override;
+  void minimize() override { showState_ = 1; }
+  void maximize(bool on) override { showState_ = on ? 2 : 0; }
+  void restore() override { showState_ = 0; }
+  // 0 normal, 1 minimised, 2 maximised.
+  std::int32_t showState() const { return showState_; }
   // Recorded with the point as the rectangle's corner.
   void beginMove(std::int32_t screenX, std::int32_t screenY) override;
 
@@ -113,6 +122,7 @@ class HeadlessWindow final : public ITopLevelWindow {
   NativeHandle handle_;
   HeadlessWindow* parent_;
   std::vector<HeadlessWindow*> children_;
+  HeadlessWindow* focused_ = nullptr;  // of a top-level window
   IMessageHook* hook_;
   Rect bounds_;
   std::int32_t id_;
@@ -124,6 +134,7 @@ class HeadlessWindow final : public ITopLevelWindow {
   bool closed_ = false;
   bool keptOnTop_ = false;
   std::int32_t opacity_ = 100;
+  std::int32_t showState_ = 0;
   Cursor cursor_ = Cursor::Arrow;
   std::u16string title_;
   std::map<std::int32_t, std::int32_t> timers_;

@@ -6,7 +6,7 @@ namespace s::gui::native::x11 {
 
 bool Atoms::intern(Display* display) {
   // Same order as the fields.
-  std::array<const char*, 26> names = {
+  std::array names{
       "WM_PROTOCOLS",
       "WM_DELETE_WINDOW",
       "_NET_WM_PING",
@@ -16,6 +16,8 @@ bool Atoms::intern(Display* display) {
       "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU",
       "_NET_WM_STATE",
       "_NET_WM_STATE_ABOVE",
+      "_NET_WM_STATE_MAXIMIZED_VERT",
+      "_NET_WM_STATE_MAXIMIZED_HORZ",
       "_NET_WM_WINDOW_OPACITY",
       "_NET_WM_MOVERESIZE",
       "UTF8_STRING",
@@ -48,6 +50,8 @@ bool Atoms::intern(Display* display) {
                     &netWmWindowTypeDropdownMenu,
                     &netWmState,
                     &netWmStateAbove,
+                    &netWmStateMaximizedVert,
+                    &netWmStateMaximizedHorz,
                     &netWmWindowOpacity,
                     &netWmMoveResize,
                     &utf8String,

@@ -15,6 +15,8 @@ struct Atoms {
   Atom netWmWindowTypeDropdownMenu;
   Atom netWmState;
   Atom netWmStateAbove;
+  Atom netWmStateMaximizedVert;
+  Atom netWmStateMaximizedHorz;
   Atom netWmWindowOpacity;
   Atom netWmMoveResize;
   Atom utf8String;

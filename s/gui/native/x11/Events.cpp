@@ -1,5 +1,6 @@
 // How the X events of a user-interface thread become messages of its windows.
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 #include "s/gui/native/x11/UiThread.h"
 #include "s/gui/native/x11/X11Window.h"
@@ -152,6 +153,9 @@ void UiThread::pointerEvent(XEvent& event, X11Window* window) {
 }
 
 void UiThread::keyEvent(XKeyEvent& event, X11Window* window) {
+  // Keys go to the window that has the focus in the top-level window, not to
+  // the one the pointer happens to be over.
+  window = window->topLevel()->keyTarget();
   if (event.type == KeyRelease) {
     // A key held down repeats as release and press pairs at the same time;
     // only the real release counts.
@@ -175,6 +179,13 @@ void UiThread::keyEvent(XKeyEvent& event, X11Window* window) {
   const std::string text = inputMethod_.lookup(window->topLevel()->xid(), event, keySym);
   if (keySym == NoSymbol) keySym = XLookupKeysym(&event, 0);
   if (!window->takesInput()) return;
+  if ((keySym == XK_Tab || keySym == XK_ISO_Left_Tab) && window != window->topLevel()) {
+    // Tab moves the focus unless the focused window asks for tabs itself.
+    NativeMessage query;
+    query.kind = MessageKind::DialogCode;
+    window->deliver(query);
+    if ((query.result & (WANTS_TAB | WANTS_ALL_KEYS)) == 0) window = window->topLevel();
+  }
   NativeMessage message;
   message.kind = MessageKind::KeyDown;
   message.key = static_cast<std::int32_t>(keySym);

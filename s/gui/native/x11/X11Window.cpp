@@ -148,6 +148,10 @@ void X11Window::destroyTree() {
   for (X11Window* child : children_)
     child->destroyTree();
   children_.clear();
+  if (kind_ == Kind::CHILD) {
+    X11Window* top = topLevel();
+    if (top->focused_ == this) top->focused_ = nullptr;
+  }
   destroyed_ = true;
   handle_->windowGone();
   hook_ = nullptr;
@@ -267,6 +271,31 @@ void X11Window::acceptDrops(bool files, bool) {
   acceptFiles_ = files;
 }
 
+void X11Window::setFocus() {
+  onOwnThread("setFocus");
+  if (destroyed_) return;
+  X11Window* top = topLevel();
+  X11Window* previous = top->keyTarget();
+  if (previous == this) return;
+  top->focused_ = this == top ? nullptr : this;
+  NativeMessage out;
+  out.kind = MessageKind::FocusLost;
+  previous->deliver(out);
+  // The previous window's hook may have moved the focus on again.
+  if (top->keyTarget() != this || destroyed_) return;
+  NativeMessage in;
+  in.kind = MessageKind::FocusGained;
+  deliver(in);
+}
+
+bool X11Window::hasFocus() const {
+  return const_cast<X11Window*>(this)->topLevel()->keyTarget() == this;
+}
+
+X11Window* X11Window::keyTarget() {
+  return focused_ != nullptr ? focused_ : this;
+}
+
 bool X11Window::send(NativeMessage& message) {
   return handle_->send(message);
 }
@@ -347,6 +376,35 @@ void X11Window::setKeepOnTop(bool on) {
   constexpr long FROM_APPLICATION = 1;
   tellWindowManager(atoms.netWmState, on ? ADD : REMOVE, static_cast<long>(atoms.netWmStateAbove),
                     0, FROM_APPLICATION, 0);
+}
+
+void X11Window::minimize() {
+  onOwnThread("minimize");
+  if (destroyed_ || kind_ != Kind::TOP_LEVEL) return;
+  XIconifyWindow(thread_.display(), window_, DefaultScreen(thread_.display()));
+}
+
+void X11Window::maximize(bool on) {
+  onOwnThread("maximize");
+  if (destroyed_ || kind_ != Kind::TOP_LEVEL) return;
+  const Atoms& atoms = thread_.atoms();
+  constexpr long REMOVE = 0;
+  constexpr long ADD = 1;
+  constexpr long FROM_APPLICATION = 1;
+  tellWindowManager(atoms.netWmState, on ? ADD : REMOVE,
+                    static_cast<long>(atoms.netWmStateMaximizedVert),
+                    static_cast<long>(atoms.netWmStateMaximizedHorz), FROM_APPLICATION, 0);
+}
+
+void X11Window::restore() {
+  onOwnThread("restore");
+  if (destroyed_ || kind_ != Kind::TOP_LEVEL) return;
+  maximize(false);
+  // Mapping an iconified window asks the window manager to show it again.
+  visible_ = true;
+  mapped_ = false;
+  applyMapping();
+  XRaiseWindow(thread_.display(), window_);
 }
 
 void X11Window::setOpacity(std::int32_t percent) {

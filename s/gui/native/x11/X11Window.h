@@ -47,6 +47,8 @@ class X11Window final : public ITopLevelWindow {
   bool send(NativeMessage& message) override;
   bool post(const NativeMessage& message) override;
   NativeHandle handle() const override { return handle_; }
+  void setFocus() override;
+  bool hasFocus() const override;
   void setCursor(Cursor cursor) override;
   void setTimer(std::int32_t id, std::int32_t periodMs) override;
   void killTimer(std::int32_t id) override;
@@ -56,6 +58,9 @@ class X11Window final : public ITopLevelWindow {
   bool isClosed() const override { return closed_.load(); }
   void setKeepOnTop(bool on) override;
   void setOpacity(std::int32_t percent) override;
+  void minimize() override;
+  void maximize(bool on) override;
+  void restore() override;
   void beginMove(std::int32_t screenX, std::int32_t screenY) override;
 
   // On the thread: the hook, then the default handling and afterDefault.
@@ -75,6 +80,9 @@ class X11Window final : public ITopLevelWindow {
   bool isViewable() const;
   // The top-level window or pop-up this window lies in.
   X11Window* topLevel();
+  // Where this top-level window's keys go: the window that took the focus,
+  // else the top-level window itself.
+  X11Window* keyTarget();
 
   // Exposure: the area is remembered until the last event of a series.
   void exposed(const Rect& area, bool last);
@@ -102,6 +110,8 @@ class X11Window final : public ITopLevelWindow {
   const Kind kind_;
   X11Window* parent_;
   std::vector<X11Window*> children_;
+  // Of a top-level window or pop-up: the window its keys go to, if not itself.
+  X11Window* focused_ = nullptr;
   IMessageHook* hook_;
   Window window_ = 0;
   Rect bounds_;

@@ -1,0 +1,199 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "s/gui/IWindow.h"
+#include "s/gui/native/NativeWindow.h"
+#include "s/gui/win/Box.h"
+#include "s/gui/win/Component.h"
+#include "s/gui/win/FrameHit.h"
+#include "s/thread/Pool.h"
+
+namespace s::gui::win {
+
+// The toolkit's top-level window. It owns a user-interface thread and the
+// native top-level window on it; its children live in a content box that
+// fills the window and is laid out by the window's layout manager. Every
+// listener call and every native call happens on the window's thread; the
+// operations other threads call hand themselves over to it.
+class Window : public thread::PooledObject<Window, Component<IWindow>>,
+               private native::IMessageHook {
+ public:
+  static constexpr base::ClassTagText CLASS_TAG = u"s_gui_win_Window";
+  static constexpr std::int32_t POOL_CAPACITY = 0;
+
+  // Private window messages, from this process or another.
+  static constexpr std::int32_t INVOKE_MESSAGE = 1025;
+  static constexpr std::int32_t RESTORE_MESSAGE = 1027;
+  static constexpr std::int32_t REFRESH_MESSAGE = 1031;
+  static constexpr std::int32_t START_TIMER_MESSAGE = 1044;
+  static constexpr std::int32_t STOP_TIMER_MESSAGE = 1045;
+  // Custom timers run under native ids from this number on.
+  static constexpr std::int32_t CUSTOM_TIMER_BASE = 10000;
+  // The size a window is created with.
+  static constexpr std::int32_t INITIAL_WIDTH = 240;
+  static constexpr std::int32_t INITIAL_HEIGHT = 120;
+
+  Window();
+  ~Window() override;
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Starts the window's thread on `toolkit` and creates the native window
+  // there, hidden, 240 x 120 pixels. False when the window system cannot be
+  // reached; the window then does nothing.
+  bool create(native::INativeToolkit& toolkit);
+  // Ends the thread and the native window; the window can be created again.
+  void clear() override;
+
+  // IEventListener: the attached localizer's language changes.
+  void onEvent(base::IObject* source, std::int32_t code) override;
+
+  // IComponent.
+  std::int32_t getMinWidth() const override;
+  std::int32_t getMinHeight() const override;
+  std::int32_t getMinClientWidth() const override;
+  std::int32_t getMinClientHeight() const override;
+  std::int32_t getPreferredWidth() const override;
+  std::int32_t getPreferredHeight() const override;
+  std::int32_t getPreferredClientWidth() const override;
+  std::int32_t getPreferredClientHeight() const override;
+  void setVisible(bool show, bool relayout) override;
+  void add(IComponent* child) override;
+  void insert(IComponent* child, std::int32_t index) override;
+  void remove(IComponent* child) override;
+  bool isContainer() const override { return true; }
+  void invalidateLayout() override;
+  std::int32_t getChildCount() const override;
+  IComponent* getChild(std::int32_t index) const override;
+  const col::_array::ArrayP* getChildren() const override;
+
+  // IWindow.
+  void close() override;
+  void cancelClose() override { closeCancelled_ = true; }
+  bool isClosed() const override { return closed_.load(); }
+  void waitUntilClosed() const override;
+  void addWindowListener(std::int32_t code, events::IEventListener* listener) override;
+  void removeWindowListener(std::int32_t code, events::IEventListener* listener) override;
+  void setTitle(std::u16string_view title) override;
+  std::u16string getTitle() const override;
+  void setTitleIds(std::int32_t titleId, std::int32_t versionId) override;
+  void setLocalizer(lang::Localizer* localizer) override;
+  void setEasyDrag(bool on) override { easyDrag_ = on; }
+  bool isEasyDrag() const override { return easyDrag_; }
+  void setKeepOnTop(bool on) override;
+  bool isKeptOnTop() const override { return keepOnTop_; }
+  void setOpacity(std::int32_t percent) override;
+  std::int32_t getOpacity() const override { return opacity_; }
+  void setOpacityOnlyOnTop(bool on) override;
+  void setMiddleClickAction(std::u16string_view action) override;
+  std::u16string getMiddleClickAction() const override { return middleClickAction_; }
+  void setKeepMinimumSize(bool width, bool height) override;
+  void setFrameDrawer(base::IObject* drawer) override;
+  bool isSkinned() const override { return frameDrawer_ != nullptr; }
+  void minimize() override;
+  void maximize() override;
+  void restore() override;
+  bool isMinimized() const override { return minimized_; }
+  bool isMaximized() const override { return maximized_; }
+  void iconize() override;
+  bool isIconized() const override { return iconized_; }
+  IComponent* getFocus() const override;
+  void moveFocus(bool backward) override;
+  void sendStatus(std::u16string_view name, std::int32_t first, std::int32_t second,
+                  std::u16string_view text) override;
+  std::u16string getInvokeName() const override { return invokeName_; }
+  std::int32_t getInvokeFirst() const override { return invokeFirst_; }
+  std::int32_t getInvokeSecond() const override { return invokeSecond_; }
+  std::u16string getInvokeText() const override { return invokeText_; }
+  std::int32_t getEventKey() const override { return eventKey_; }
+  std::int32_t getEventWheelLines() const override { return eventWheelLines_; }
+  std::int32_t getEventHotKey() const override { return eventHotKey_; }
+  std::int32_t getEventTimer() const override { return eventTimer_; }
+
+  // Not part of the interface.
+  // The box that holds the window's children (tests and the gallery read it).
+  Box* getContent() const { return content_; }
+  // The rectangle proposed while the user resizes; code-8 listeners may
+  // change it.
+  native::Rect getSizingRect() const { return sizingRect_; }
+  void setSizingRect(const native::Rect& rect) { sizingRect_ = rect; }
+  // Custom timers (code 26 with the id).
+  void startTimer(std::int32_t id, std::int32_t periodMs);
+  void stopTimer(std::int32_t id);
+  // Where a point of the window (relative to its top-left corner) lies for
+  // moving and resizing, with the right button held or not.
+  FrameArea frameAreaAt(std::int32_t x, std::int32_t y, bool rightButtonHeld) const;
+
+ private:
+  // IMessageHook of the native top-level window, and of messages the
+  // content's boxes pass up to it.
+  bool beforeDefault(native::NativeMessage& message) override;
+  void afterDefault(native::NativeMessage& message) override;
+
+  void moved() override;
+  void tell(std::int32_t code);
+  native::ITopLevelWindow* top() const;
+  void layoutContent();
+  void rebuildTitle();
+  void applyOpacity();
+  void closeNow();
+  void privateMessage(const native::NativeMessage& message);
+  void pointerPressed(const native::NativeMessage& message, bool rightHeld);
+  void pointerMoved(const native::NativeMessage& message);
+  void pointerReleased();
+  void keyPressed(native::NativeMessage& message);
+  // The window's left and top edges on the screen.
+  native::Rect screenBounds() const;
+
+  std::unique_ptr<native::IUiThread> thread_;
+  Box* content_ = nullptr;
+  std::map<std::int32_t, std::vector<events::IEventListener*>> listeners_;
+  std::u16string title_;
+  std::int32_t titleId_ = -1;
+  std::int32_t versionId_ = -1;
+  lang::Localizer* localizer_ = nullptr;
+  base::IObject* frameDrawer_ = nullptr;
+
+  std::atomic<bool> closed_{false};
+  mutable std::mutex closedLock_;
+  mutable std::condition_variable closedChanged_;
+  bool closeCancelled_ = false;
+  bool easyDrag_ = false;
+  bool keepOnTop_ = false;
+  bool opacityOnlyOnTop_ = false;
+  std::int32_t opacity_ = 100;
+  std::u16string middleClickAction_{DO_NOTHING};
+  bool keepMinWidth_ = false;
+  bool keepMinHeight_ = false;
+  bool minimized_ = false;
+  bool maximized_ = false;
+  bool iconized_ = false;
+
+  // A drag of the window by the pointer: moving or resizing from an edge.
+  FrameArea dragArea_ = FrameArea::CLIENT;
+  bool rightHeld_ = false;
+  native::Cursor cursor_ = native::Cursor::Arrow;
+  native::Rect dragStart_;
+  std::int32_t dragX_ = 0;
+  std::int32_t dragY_ = 0;
+  native::Rect sizingRect_;
+
+  std::u16string invokeName_;
+  std::int32_t invokeFirst_ = 0;
+  std::int32_t invokeSecond_ = 0;
+  std::u16string invokeText_;
+  std::int32_t eventKey_ = 0;
+  std::int32_t eventWheelLines_ = 0;
+  std::int32_t eventHotKey_ = 0;
+  std::int32_t eventTimer_ = 0;
+};
+
+}  // namespace s::gui::win

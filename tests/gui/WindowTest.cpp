@@ -1,0 +1,345 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GuiFixtures.h"
+#include "s/gui/events/WindowEvents.h"
+#include "s/gui/native/headless/HeadlessWindow.h"
+#include "s/gui/win/FrameHit.h"
+#include "s/gui/win/Window.h"
+#include "s/lang/Localizer.h"
+
+namespace s::gui::test {
+namespace {
+
+namespace ev = events::window;
+using native::MessageKind;
+using native::NativeMessage;
+using native::Rect;
+using win::FrameArea;
+
+// Where a point of a 200 x 100 window lies.
+TEST(FrameHit, EdgesCornersAndTheClientArea) {
+  struct Row {
+    std::int32_t x, y;
+    bool skinned, easyDrag, rightHeld;
+    FrameArea expected;
+  };
+  const Row rows[] = {
+      // 3 pixels from the right edge: 10 from the top is the corner, 40 the edge.
+      {196, 10, true, false, false, FrameArea::TOP_RIGHT},
+      {196, 40, true, false, false, FrameArea::RIGHT},
+      {2, 2, true, false, false, FrameArea::TOP_LEFT},
+      {29, 1, true, false, false, FrameArea::TOP_LEFT},
+      {30, 1, true, false, false, FrameArea::TOP},
+      {4, 50, true, false, false, FrameArea::LEFT},
+      {5, 50, true, false, false, FrameArea::CLIENT},
+      {100, 95, true, false, false, FrameArea::BOTTOM},
+      {100, 94, true, false, false, FrameArea::CLIENT},
+      {1, 80, true, false, false, FrameArea::BOTTOM_LEFT},
+      {180, 99, true, false, false, FrameArea::BOTTOM_RIGHT},
+      // Easy drag turns the client area into the caption, unless the right
+      // button is held; the frame stays the frame.
+      {100, 50, true, true, false, FrameArea::CAPTION},
+      {100, 50, true, true, true, FrameArea::CLIENT},
+      {196, 40, true, true, false, FrameArea::RIGHT},
+      // Without a skin the window manager owns the frame.
+      {196, 40, false, false, false, FrameArea::CLIENT},
+      {196, 40, false, true, false, FrameArea::CAPTION},
+  };
+  for (const Row& r : rows) {
+    win::FrameQuery query;
+    query.width = 200;
+    query.height = 100;
+    query.x = r.x;
+    query.y = r.y;
+    query.skinned = r.skinned;
+    query.easyDrag = r.easyDrag;
+    query.rightButtonHeld = r.rightHeld;
+    EXPECT_EQ(win::frameAreaAt(query), r.expected) << r.x << "," << r.y;
+  }
+}
+
+// A rectangle dragged below the minimum grows back on the side being dragged.
+TEST(FrameHit, MinimumSizeGivesWayOnTheDraggedSide) {
+  const Rect start{100, 100, 200, 150};
+  struct Row {
+    FrameArea area;
+    std::int32_t dx, dy;
+    bool keepWidth, keepHeight;
+    Rect expected;
+  };
+  const Row rows[] = {
+      {FrameArea::LEFT, 150, 0, true, true, {160, 100, 140, 150}},
+      {FrameArea::RIGHT, -150, 0, true, true, {100, 100, 140, 150}},
+      {FrameArea::TOP, 0, 100, true, true, {100, 140, 200, 110}},
+      {FrameArea::BOTTOM_RIGHT, -150, -100, true, true, {100, 100, 140, 110}},
+      {FrameArea::TOP_LEFT, 150, 100, true, true, {160, 140, 140, 110}},
+      {FrameArea::BOTTOM_LEFT, 150, -100, true, false, {160, 100, 140, 50}},
+      {FrameArea::RIGHT, -150, 0, false, true, {100, 100, 50, 150}},
+      {FrameArea::RIGHT, 30, 0, true, true, {100, 100, 230, 150}},
+  };
+  for (const Row& r : rows) {
+    const Rect proposed = win::resized(start, r.area, r.dx, r.dy);
+    EXPECT_EQ(win::keepMinimumSize(proposed, r.area, 140, 110, r.keepWidth, r.keepHeight),
+              r.expected)
+        << static_cast<int>(r.area);
+  }
+}
+
+// Records the window events it is told, in order.
+class WindowEvents final : public events::IEventListener {
+ public:
+  void onEvent(base::IObject*, std::int32_t code) override {
+    codes.push_back(code);
+    if (code == ev::CLOSE_REQUESTED && cancel) window->cancelClose();
+    if (code == ev::INVOKED) invoked.push_back(window->getInvokeName());
+  }
+  IWindow* window = nullptr;
+  bool cancel = false;
+  std::vector<std::int32_t> codes;
+  std::vector<std::u16string> invoked;
+};
+
+class SkinnedWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window = thread::obtainOwned<win::Window>();
+    ASSERT_TRUE(window->create(toolkit));
+    events.window = window.get();
+    for (std::int32_t code = ev::FIRST; code <= ev::LAST; ++code)
+      window->addWindowListener(code, &events);
+  }
+  native::headless::HeadlessWindow* top() const {
+    return static_cast<native::headless::HeadlessWindow*>(window->getNativeWindow());
+  }
+  bool send(MessageKind kind, std::int32_t x = 0, std::int32_t y = 0, std::int32_t key = 0,
+            std::int32_t modifiers = 0) {
+    NativeMessage message;
+    message.kind = kind;
+    message.screenX = x;
+    message.screenY = y;
+    message.key = key;
+    message.modifiers = modifiers;
+    return top()->send(message);
+  }
+  std::int32_t told(std::int32_t code) const {
+    std::int32_t n = 0;
+    for (std::int32_t c : events.codes)
+      n += c == code ? 1 : 0;
+    return n;
+  }
+  // A press at (x, y) of the window, a move by (dx, dy) and the release.
+  void drag(std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy) {
+    const std::int32_t left = window->getX();
+    const std::int32_t topEdge = window->getY();
+    send(MessageKind::LeftButtonDown, left + x, topEdge + y);
+    send(MessageKind::MouseMove, left + x + dx, topEdge + y + dy);
+    send(MessageKind::LeftButtonUp, left + x + dx, topEdge + y + dy);
+  }
+
+  native::headless::HeadlessToolkit toolkit;
+  thread::Owned<win::Window> window;
+  WindowEvents events;
+};
+
+// A window exists before it is shown, with its size, and lays its children
+// out in its content box.
+TEST_F(SkinnedWindow, CreatedHiddenAndLaysOutItsChildren) {
+  EXPECT_FALSE(top()->isShown());
+  EXPECT_EQ(top()->getBounds(), (Rect{0, 0, 240, 120}));
+  auto a = thread::obtainOwned<win::Box>();
+  auto b = thread::obtainOwned<win::Box>();
+  a->setFixedHeight(30, false);
+  b->setFixedHeight(40, false);
+  window->add(a.get());
+  window->add(b.get());
+  EXPECT_EQ(window->getChildCount(), 2);
+  EXPECT_EQ(a->getWindow(), window.get());
+  EXPECT_EQ(b->getY(), 30);
+  window->setVisible(true, false);
+  EXPECT_TRUE(top()->isShown());
+  window->setBounds(10, 20, 300, 200);
+  EXPECT_EQ(window->getContent()->getWidth(), 300);
+  window->remove(a.get());
+  window->remove(b.get());
+}
+
+// A close listener may cancel; otherwise the window hides and is closed.
+TEST_F(SkinnedWindow, CloseListenersMayCancel) {
+  window->setVisible(true, false);
+  events.cancel = true;
+  EXPECT_TRUE(send(MessageKind::Close));
+  EXPECT_FALSE(window->isClosed());
+  EXPECT_TRUE(top()->isShown());
+  events.cancel = false;
+  window->close();
+  EXPECT_TRUE(window->isClosed());
+  EXPECT_FALSE(top()->isShown());
+  window->waitUntilClosed();
+  EXPECT_EQ(told(ev::CLOSE_REQUESTED), 2);
+}
+
+// Opacity applies while kept on top only when so configured.
+TEST_F(SkinnedWindow, KeepOnTopAndOpacity) {
+  window->setOpacity(80);
+  EXPECT_EQ(top()->opacity(), 80);
+  window->setOpacityOnlyOnTop(true);
+  EXPECT_EQ(top()->opacity(), 100);
+  window->setKeepOnTop(true);
+  EXPECT_TRUE(top()->isKeptOnTop());
+  EXPECT_EQ(top()->opacity(), 80);
+  window->setKeepOnTop(false);
+  EXPECT_EQ(top()->opacity(), 100);
+  window->setOpacity(250);
+  EXPECT_EQ(window->getOpacity(), 100);
+}
+
+TEST_F(SkinnedWindow, MiddleClickActions) {
+  struct Row {
+    std::u16string_view action;
+    bool closes, iconizes;
+  };
+  const Row rows[] = {{IWindow::DO_NOTHING, false, false},
+                      {IWindow::ICONIZE, false, true},
+                      {IWindow::CLOSE, true, false}};
+  for (const Row& r : rows) {
+    window->setVisible(true, false);
+    window->restore();
+    window->setMiddleClickAction(r.action);
+    const std::int32_t before = told(ev::MIDDLE_BUTTON_DOWN);
+    send(MessageKind::MiddleButtonDown, 50, 50);
+    EXPECT_EQ(told(ev::MIDDLE_BUTTON_DOWN), before + 1);
+    EXPECT_EQ(window->isClosed(), r.closes);
+    EXPECT_EQ(window->isIconized(), r.iconizes);
+    EXPECT_EQ(top()->showState() == 1, r.iconizes);
+  }
+}
+
+// Easy drag moves the window by the pointer, never with the right button
+// held; without it a drag in the client area does nothing.
+TEST_F(SkinnedWindow, EasyDragMovesTheWindow) {
+  window->setBounds(100, 100, 240, 120);
+  drag(50, 50, 30, 20);
+  EXPECT_EQ(top()->getBounds(), (Rect{100, 100, 240, 120}));
+  window->setEasyDrag(true);
+  drag(50, 50, 30, 20);
+  EXPECT_EQ(top()->getBounds(), (Rect{130, 120, 240, 120}));
+  send(MessageKind::RightButtonDown, 180, 170);
+  drag(50, 50, 30, 20);
+  send(MessageKind::RightButtonUp, 180, 170);
+  EXPECT_EQ(top()->getBounds(), (Rect{130, 120, 240, 120}));
+  EXPECT_EQ(told(ev::CONTEXT_MENU), 1);
+}
+
+// Dragging the skinned frame resizes; the sizing listeners see the proposed
+// rectangle and the minimum size holds when switched on.
+TEST_F(SkinnedWindow, EdgeDragResizesDownToTheMinimumSize) {
+  // The frame drawer's look does not matter here, only that there is one.
+  auto drawer = thread::obtainOwned<win::Box>();
+  window->setFrameDrawer(drawer.get());
+  auto wide = thread::obtainOwned<win::Box>();
+  wide->setFixedWidth(150, false);
+  wide->setFixedHeight(60, false);
+  window->add(wide.get());
+  window->setBounds(100, 100, 240, 120);
+  drag(238, 60, 40, 0);  // the right edge
+  EXPECT_EQ(top()->getBounds(), (Rect{100, 100, 280, 120}));
+  EXPECT_GT(told(ev::SIZING), 0);
+  EXPECT_EQ(window->getSizingRect(), (Rect{100, 100, 280, 120}));
+  window->setKeepMinimumSize(true, true);
+  drag(2, 60, 200, 0);  // the left edge, far to the right
+  EXPECT_EQ(top()->getBounds(), (Rect{230, 100, 150, 120}));
+  window->remove(wide.get());
+  window->setFrameDrawer(nullptr);
+}
+
+// Tab and Shift+Tab move the focus through the focusable, visible and
+// enabled components in layout order, wrapping around.
+TEST_F(SkinnedWindow, TabMovesTheFocusInLayoutOrder) {
+  std::vector<thread::Owned<win::Box>> boxes;
+  for (int i = 0; i < 3; ++i)
+    boxes.push_back(thread::obtainOwned<win::Box>());
+  auto inner = thread::obtainOwned<win::Box>();
+  auto disabled = thread::obtainOwned<win::Box>();
+  for (auto& box : boxes)
+    box->setFocusable(true);
+  inner->setFocusable(true);
+  disabled->setFocusable(true);
+  window->add(boxes[0].get());
+  window->add(boxes[1].get());
+  boxes[1]->add(inner.get());  // inside the second box: after it
+  window->add(disabled.get());
+  window->add(boxes[2].get());
+  disabled->setEnabled(false);
+  EXPECT_EQ(window->getFocus(), nullptr);
+
+  const std::vector<IComponent*> forward{boxes[0].get(), boxes[1].get(), inner.get(),
+                                         boxes[2].get(), boxes[0].get()};
+  for (IComponent* expected : forward) {
+    send(MessageKind::KeyDown, 0, 0, native::KEY_TAB);
+    EXPECT_EQ(window->getFocus(), expected);
+  }
+  send(MessageKind::KeyDown, 0, 0, native::KEY_TAB, native::MOD_SHIFT);
+  EXPECT_EQ(window->getFocus(), boxes[2].get());
+  send(MessageKind::KeyDown, 0, 0, native::KEY_BACK_TAB);
+  EXPECT_EQ(window->getFocus(), inner.get());
+  // Ctrl+Tab is left to the components.
+  send(MessageKind::KeyDown, 0, 0, native::KEY_TAB, native::MOD_CONTROL);
+  EXPECT_EQ(window->getFocus(), inner.get());
+  EXPECT_EQ(window->getEventKey(), native::KEY_TAB);
+  boxes[1]->remove(inner.get());
+  for (auto& box : boxes)
+    window->remove(box.get());
+  window->remove(disabled.get());
+}
+
+// The title comes from the localizer's texts and follows a language change,
+// after which the components hear code 20.
+TEST_F(SkinnedWindow, TitleFromTextsFollowsTheLanguage) {
+  const std::string pack =
+      "<lang><languages>"
+      "<entry tagName=\"en\" engName=\"English\" trueName=\"English\"/>"
+      "<entry tagName=\"de\" engName=\"German\" trueName=\"Deutsch\"/>"
+      "</languages><entries>"
+      "<entry id=\"100\"><en>Tintery</en><de>Tintery-Werk</de></entry>"
+      "<entry id=\"110\"><en>1.25</en><de>1.25</de></entry>"
+      "</entries></lang>";
+  thread::Owned<lang::Localizer> localizer = thread::own(
+      lang::Localizer::createLocalizer(pack, u"ENGLISH", lang::Localizer::systemMajorVersion()));
+  ASSERT_NE(localizer, nullptr);
+  localizer->setLanguage(u"English");
+  window->setLocalizer(localizer.get());
+  window->setTitleIds(100, 110);
+  EXPECT_EQ(top()->title(), u"Tintery v1.25");
+  localizer->setLanguage(u"German");
+  EXPECT_EQ(top()->title(), u"Tintery-Werk v1.25");
+  EXPECT_EQ(told(ev::TEXTS_CHANGED), 1);
+  window->setTitleIds(100, -1);
+  EXPECT_EQ(window->getTitle(), u"Tintery-Werk");
+  window->setLocalizer(nullptr);
+}
+
+// Private messages and the synchronous hand-off reach the listeners.
+TEST_F(SkinnedWindow, PrivateMessagesAndStatusHandOff) {
+  window->sendStatus(u"update", 3, 7, u"file.png");
+  ASSERT_EQ(events.invoked, (std::vector<std::u16string>{u"update"}));
+  EXPECT_EQ(window->getInvokeFirst(), 3);
+  EXPECT_EQ(window->getInvokeSecond(), 7);
+  EXPECT_EQ(window->getInvokeText(), u"file.png");
+  NativeMessage refresh;
+  refresh.kind = MessageKind::Private;
+  refresh.code = win::Window::REFRESH_MESSAGE;
+  top()->send(refresh);
+  EXPECT_EQ(told(ev::REFRESH), 1);
+  window->startTimer(4, 100);
+  EXPECT_TRUE(top()->fireTimer(win::Window::CUSTOM_TIMER_BASE + 4));
+  EXPECT_EQ(window->getEventTimer(), 4);
+  EXPECT_EQ(told(ev::TIMER), 1);
+  window->stopTimer(4);
+  EXPECT_FALSE(top()->fireTimer(win::Window::CUSTOM_TIMER_BASE + 4));
+}
+
+}  // namespace
+}  // namespace s::gui::test
