@@ -146,7 +146,7 @@ class Window : public thread::PooledObject<Window, Component<IWindow>>,
   void applyOpacity();
   void closeNow();
   void privateMessage(const native::NativeMessage& message);
-  void pointerPressed(const native::NativeMessage& message, bool rightHeld);
+  void pointerPressed(const native::NativeMessage& message, bool rightHeld, bool tellPress);
   void pointerMoved(const native::NativeMessage& message);
   void pointerReleased();
   void keyPressed(native::NativeMessage& message);

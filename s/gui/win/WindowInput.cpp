@@ -33,14 +33,16 @@ FrameArea Window::frameAreaAt(int32_t x, int32_t y, bool rightButtonHeld) const 
 bool Window::beforeDefault(NativeMessage& message) {
   switch (message.kind) {
     case MessageKind::LeftButtonDown:
-      pointerPressed(message, rightHeld_);
+      pointerPressed(message, rightHeld_, true);
       return true;
     case MessageKind::LeftButtonUp:
       pointerReleased();
       tell(ev::LEFT_BUTTON_UP);
       return true;
     case MessageKind::LeftButtonDoubleClick:
+      // The second press of a double click may still start a drag.
       tell(ev::DOUBLE_CLICK);
+      pointerPressed(message, rightHeld_, false);
       return true;
     case MessageKind::RightButtonDown:
       rightHeld_ = true;
@@ -127,18 +129,15 @@ void Window::privateMessage(const NativeMessage& message) {
   }
 }
 
-void Window::pointerPressed(const NativeMessage& message, bool rightHeld) {
+void Window::pointerPressed(const NativeMessage& message, bool rightHeld, bool tellPress) {
   const native::Rect bounds = screenBounds();
   const FrameArea area =
       frameAreaAt(message.screenX - bounds.x, message.screenY - bounds.y, rightHeld);
-  if (area == FrameArea::CLIENT) {
-    tell(ev::LEFT_BUTTON_DOWN);
-    return;
-  }
+  if (tellPress && !isEdge(area)) tell(ev::LEFT_BUTTON_DOWN);
+  if (area == FrameArea::CLIENT) return;
   // Moving (easy drag) and resizing from the skinned frame: the window
   // follows the pointer itself, which works with any window manager and
   // without one.
-  if (area == FrameArea::CAPTION) tell(ev::LEFT_BUTTON_DOWN);
   dragArea_ = area;
   dragStart_ = bounds;
   dragX_ = message.screenX;
