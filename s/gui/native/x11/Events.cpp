@@ -83,7 +83,7 @@ void UiThread::dispatch(XEvent& event) {
       break;
     case KeyPress:
     case KeyRelease:
-      if (window != nullptr) keyEvent(event.xkey, window);
+      keyEvent(event.xkey, window);
       break;
     case MappingNotify:
       XRefreshKeyboardMapping(&event.xmapping);
@@ -104,6 +104,9 @@ void UiThread::pointerEvent(XEvent& event, X11Window* window) {
   } else {
     const XButtonEvent& button = event.xbutton;
     const bool press = event.type == ButtonPress;
+    // A press outside the pop-ups that hold capture closes them, as menus
+    // close, and neither it nor its release reaches the window beneath.
+    if (press ? capture_.pressDismisses(button) : capture_.swallowsRelease(button)) return;
     message.screenX = button.x_root;
     message.screenY = button.y_root;
     state = button.state;
@@ -131,9 +134,13 @@ void UiThread::pointerEvent(XEvent& event, X11Window* window) {
     }
   }
   message.modifiers = modifiers(state);
-  X11Window* target = captured_ != nullptr ? captured_ : window;
+  // A drag's window gets every pointer event; otherwise the window the
+  // server reports it to: the one under the pointer, or while pop-ups hold
+  // capture and the pointer is over no window of ours, the top pop-up.
+  X11Window* const dragging = capture_.drag();
+  X11Window* target = dragging != nullptr ? dragging : window;
   if (target == nullptr) return;
-  if (captured_ == nullptr) {
+  if (dragging == nullptr) {
     // A window that reports itself transparent to the pointer passes it on
     // to its parent.
     while (target->parent() != nullptr) {
@@ -152,6 +159,12 @@ void UiThread::pointerEvent(XEvent& event, X11Window* window) {
 }
 
 void UiThread::keyEvent(XKeyEvent& event, X11Window* window) {
+  // While pop-ups hold capture, keys go to the top one, wherever the pointer
+  // and the focus are; the input method reads them in the window the server
+  // reported them to.
+  X11Window* const target = capture_.topPopup() != nullptr ? capture_.topPopup() : window;
+  if (target == nullptr) return;
+  X11Window* const reader = window != nullptr ? window : target;
   if (event.type == KeyRelease) {
     // A key held down repeats as release and press pairs at the same time;
     // only the real release counts.
@@ -163,24 +176,24 @@ void UiThread::keyEvent(XKeyEvent& event, X11Window* window) {
         return;
       }
     }
-    if (!window->takesInput()) return;
+    if (!target->takesInput()) return;
     NativeMessage message;
     message.kind = MessageKind::KeyUp;
     message.key = static_cast<std::int32_t>(XLookupKeysym(&event, 0));
     message.modifiers = modifiers(event.state);
-    window->deliver(message);
+    target->deliver(message);
     return;
   }
   KeySym keySym = NoSymbol;
-  const std::string text = inputMethod_.lookup(window->topLevel()->xid(), event, keySym);
+  const std::string text = inputMethod_.lookup(reader->topLevel()->xid(), event, keySym);
   if (keySym == NoSymbol) keySym = XLookupKeysym(&event, 0);
-  if (!window->takesInput()) return;
+  if (!target->takesInput()) return;
   NativeMessage message;
   message.kind = MessageKind::KeyDown;
   message.key = static_cast<std::int32_t>(keySym);
   message.text = str::utf8ToUtf16(text);
   message.modifiers = modifiers(event.state);
-  window->deliver(message);
+  target->deliver(message);
 }
 
 void UiThread::crossingEvent(const XCrossingEvent& event, X11Window* window) {
