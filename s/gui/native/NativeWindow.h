@@ -165,10 +165,13 @@ class INativeWindow {
   // captures on top of it and takes the keys; releasing it gives them back
   // to the one below. Releasing a pop-up that has others above it dismisses
   // those, as does hiding or destroying it. A drag capture (setCapture)
-  // inside a pop-up leaves its capture in place. Returns whether the capture
-  // was obtained: false for a window that is not a shown pop-up, and when
-  // another program holds the pointer or keyboard and keeps it for a while.
+  // inside a pop-up leaves its capture in place, and a pop-up capturing
+  // ends a drag elsewhere. Returns whether the capture was obtained: false
+  // for a window that is not a shown pop-up, and when another program holds
+  // the pointer or keyboard and keeps it for a while (the pop-up should then
+  // close: nothing could dismiss it). Releasing answers true.
   virtual bool capturePopup(bool on) = 0;
+  // Whether the window is one of the pop-ups holding capture.
   virtual bool hasPopupCapture() const = 0;
   // Whether file drops (as local paths) and URL drops reach this window.
   virtual void acceptDrops(bool files, bool urls) = 0;
@@ -287,7 +290,8 @@ class IUiThread {
   virtual INativeWindow* createPopup(const Rect& bounds, IMessageHook* hook) = 0;
 
   // The screen's monitors, as the window system reports them now (at least
-  // one); for placing pop-ups and windows. Any thread may ask.
+  // one; none once the thread has ended); for placing pop-ups and windows.
+  // Any thread may ask.
   virtual std::vector<Monitor> monitors() = 0;
   // The bounding box of all monitors.
   virtual Rect virtualScreen() = 0;
