@@ -74,6 +74,10 @@ enum class MessageKind : std::int32_t {
   LeftButtonDoubleClick,
   FocusGained,  // the window became the one its top-level window's keys go to
   FocusLost,    // another window of the top-level window took the keys
+  // The pop-up's capture ended without the pop-up releasing it: a press
+  // outside the pop-ups of the chain, or the pop-up it was opened from went
+  // away. The pop-up is expected to close.
+  PopupDismissed,
 };
 
 // Key codes of `NativeMessage::key` the toolkit itself acts on (the
@@ -168,6 +172,24 @@ class INativeWindow {
   // window until it is released.
   virtual void setCapture(bool on) = 0;
   virtual bool hasCapture() const = 0;
+
+  // Pop-up capture, for menus and drop-down lists (a window made by
+  // IUiThread::createPopup, shown). While a pop-up holds it, keys go to it
+  // wherever the pointer is, pointer messages over the thread's own windows
+  // reach those windows, and a press outside every pop-up holding capture
+  // ends them all: each gets PopupDismissed (the last captured first) and the
+  // press goes nowhere. A pop-up opened from a captured pop-up (a sub-menu)
+  // captures on top of it and takes the keys; releasing it gives them back
+  // to the one below. Releasing a pop-up that has others above it dismisses
+  // those, as does hiding or destroying it. A drag capture (setCapture)
+  // inside a pop-up leaves its capture in place, and a pop-up capturing
+  // ends a drag elsewhere. Returns whether the capture was obtained: false
+  // for a window that is not a shown pop-up, and when another program holds
+  // the pointer or keyboard and keeps it for a while (the pop-up should then
+  // close: nothing could dismiss it). Releasing answers true.
+  virtual bool capturePopup(bool on) = 0;
+  // Whether the window is one of the pop-ups holding capture.
+  virtual bool hasPopupCapture() const = 0;
   // Whether file drops (as local paths) and URL drops reach this window.
   virtual void acceptDrops(bool files, bool urls) = 0;
   // Called by the hook while it handles FilesDropped: the drop was taken (on
@@ -204,6 +226,19 @@ class INativeWindow {
   virtual std::uint64_t nativeId() const = 0;
 };
 
+// The edge or corner of a window being resized, clockwise from the top-left
+// corner.
+enum class ResizeEdge : std::int32_t {
+  TopLeft,
+  Top,
+  TopRight,
+  Right,
+  BottomRight,
+  Bottom,
+  BottomLeft,
+  Left,
+};
+
 // A top-level window: framed by the window manager, with a title and a close
 // request. Created hidden.
 class ITopLevelWindow : public INativeWindow {
@@ -228,6 +263,37 @@ class ITopLevelWindow : public INativeWindow {
   // manager, which moves the window with the pointer until it is released
   // (dragging the window by its client area). Ends a capture.
   virtual void beginMove(std::int32_t screenX, std::int32_t screenY) = 0;
+
+  // Window-manager calls for a window that draws its own frame.
+  //
+  // Without the window manager's frame (title bar and borders), or with it.
+  virtual void setFrameless(bool on) = 0;
+  // The window this one belongs to (a dialog's main window): kept above it
+  // and shown with it by the window manager. Null: none.
+  virtual void setOwner(ITopLevelWindow* owner) = 0;
+  // The smallest size the user may give the window by resizing it; 0, 0
+  // lifts the limit.
+  virtual void setMinSize(std::int32_t width, std::int32_t height) = 0;
+  // Hands a press of the left button on an edge or corner to the window
+  // manager, which resizes the window with the pointer until it is released
+  // (as beginMove moves it). Ends a capture.
+  virtual void beginResize(ResizeEdge edge, std::int32_t screenX, std::int32_t screenY) = 0;
+  // Whether a window manager runs that moves and resizes windows for
+  // beginMove and beginResize; without one the window moves and resizes
+  // itself under a drag capture.
+  virtual bool windowManagerCanMoveResize() const = 0;
+};
+
+// One monitor of the screen, in screen coordinates.
+struct Monitor {
+  Rect bounds;
+  // The part of the monitor left to ordinary windows: its bounds without
+  // the panels and docks along its edges.
+  Rect workArea;
+  // The user's main monitor (the first one when the system names none).
+  bool primary = false;
+
+  bool operator==(const Monitor&) const = default;
 };
 
 // A user-interface thread with its own connection to the window system. Every
@@ -251,6 +317,13 @@ class IUiThread {
   // program itself at `bounds` on the screen, above other windows, without
   // frame.
   virtual INativeWindow* createPopup(const Rect& bounds, IMessageHook* hook) = 0;
+
+  // The screen's monitors, as the window system reports them now (at least
+  // one; none once the thread has ended); for placing pop-ups and windows.
+  // Any thread may ask.
+  virtual std::vector<Monitor> monitors() = 0;
+  // The bounding box of all monitors.
+  virtual Rect virtualScreen() = 0;
 };
 
 // A windowing system: starts user-interface threads.

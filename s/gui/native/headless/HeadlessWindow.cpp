@@ -47,7 +47,11 @@ INativeWindow* HeadlessWindow::createChild(const Rect& bounds, bool visible, IMe
 }
 
 void HeadlessWindow::destroy() {
+  if (destroyed_) return;
   display_.record(Op::DESTROY, *this);
+  display_.windowGone(this);
+  // The pop-ups that went with its capture may have destroyed it meanwhile.
+  if (destroyed_) return;
   if (parent_ != nullptr) {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
@@ -73,6 +77,14 @@ void HeadlessWindow::setBounds(const Rect& bounds) {
 void HeadlessWindow::show(bool visible) {
   visible_ = visible;
   display_.record(Op::SHOW, *this, {}, visible);
+  if (!visible) display_.windowHidden();
+}
+
+bool HeadlessWindow::isViewable() const {
+  for (const HeadlessWindow* window = this; window != nullptr; window = window->parent_) {
+    if (window->destroyed_ || !window->visible_) return false;
+  }
+  return true;
 }
 
 void HeadlessWindow::setEnabled(bool enabled) {
@@ -94,16 +106,33 @@ void HeadlessWindow::clientOriginOnScreen(std::int32_t& x, std::int32_t& y) cons
 }
 
 void HeadlessWindow::setCapture(bool on) {
-  if (on) {
-    display_.captured_ = this;
-  } else if (display_.captured_ == this) {
-    display_.captured_ = nullptr;
-  }
   display_.record(Op::CAPTURE, *this, {}, on);
+  if (destroyed_) return;
+  if (on) {
+    display_.beginDrag(this);
+  } else {
+    display_.endDrag(this);
+  }
 }
 
 bool HeadlessWindow::hasCapture() const {
   return display_.captured_ == this;
+}
+
+bool HeadlessWindow::capturePopup(bool on) {
+  bool held = true;
+  if (on) {
+    held = !destroyed_ && display_.pushPopup(this);
+  } else {
+    display_.releasePopup(this);
+  }
+  display_.record(Op::CAPTURE_POPUP, *this, {}, on, held ? 1 : 0);
+  return held;
+}
+
+bool HeadlessWindow::hasPopupCapture() const {
+  const auto& stack = display_.popups_;
+  return std::find(stack.begin(), stack.end(), this) != stack.end();
 }
 
 void HeadlessWindow::acceptDrops(bool files, bool urls) {
@@ -216,8 +245,35 @@ void HeadlessWindow::setOpacity(std::int32_t percent) {
 }
 
 void HeadlessWindow::beginMove(std::int32_t screenX, std::int32_t screenY) {
-  if (display_.captured_ == this) display_.captured_ = nullptr;
   display_.record(Op::BEGIN_MOVE, *this, {screenX, screenY, 0, 0});
+  display_.releaseForWindowManager();
+}
+
+void HeadlessWindow::beginResize(ResizeEdge edge, std::int32_t screenX, std::int32_t screenY) {
+  display_.record(Op::BEGIN_RESIZE, *this, {screenX, screenY, 0, 0}, false,
+                  static_cast<std::int32_t>(edge));
+  display_.releaseForWindowManager();
+}
+
+bool HeadlessWindow::windowManagerCanMoveResize() const {
+  return display_.windowManagerCanMoveResize();
+}
+
+void HeadlessWindow::setFrameless(bool on) {
+  frameless_ = on;
+  display_.record(Op::FRAMELESS, *this, {}, on);
+}
+
+void HeadlessWindow::setOwner(ITopLevelWindow* owner) {
+  owner_ = owner;
+  const auto ownerId = owner != nullptr ? static_cast<std::int32_t>(owner->nativeId()) : -1;
+  display_.record(Op::OWNER, *this, {}, false, ownerId);
+}
+
+void HeadlessWindow::setMinSize(std::int32_t width, std::int32_t height) {
+  minWidth_ = std::max(width, 0);
+  minHeight_ = std::max(height, 0);
+  display_.record(Op::MIN_SIZE, *this, {0, 0, minWidth_, minHeight_});
 }
 
 void HeadlessWindow::requestClose() {
@@ -236,6 +292,13 @@ HeadlessWindow* HeadlessDisplay::createTopLevel(const Rect& bounds, IMessageHook
   HeadlessWindow* window = make(nullptr, bounds, false, hook);
   record(Op::CREATE, *window, bounds, false);
   return window;
+}
+
+HeadlessWindow* HeadlessDisplay::createPopup(const Rect& bounds, IMessageHook* hook) {
+  HeadlessWindow* popup = make(nullptr, bounds, false, hook);
+  popup->popup_ = true;
+  record(Op::CREATE, *popup, bounds, false);
+  return popup;
 }
 
 HeadlessWindow* HeadlessDisplay::find(std::uint64_t nativeId) const {
@@ -292,9 +355,24 @@ ITopLevelWindow* HeadlessUiThread::createWindow(const Rect& bounds, IMessageHook
   return display_.createTopLevel(bounds, hook);
 }
 
-// A pop-up is a hidden top-level window here too.
 INativeWindow* HeadlessUiThread::createPopup(const Rect& bounds, IMessageHook* hook) {
-  return display_.createTopLevel(bounds, hook);
+  return display_.createPopup(bounds, hook);
+}
+
+Rect HeadlessUiThread::virtualScreen() {
+  const std::vector<Monitor>& monitors = display_.monitors();
+  if (monitors.empty()) return {};
+  Rect box = monitors[0].bounds;
+  for (const Monitor& monitor : monitors) {
+    const Rect& bounds = monitor.bounds;
+    const std::int32_t right = std::max(box.x + box.width, bounds.x + bounds.width);
+    const std::int32_t bottom = std::max(box.y + box.height, bounds.y + bounds.height);
+    box.x = std::min(box.x, bounds.x);
+    box.y = std::min(box.y, bounds.y);
+    box.width = right - box.x;
+    box.height = bottom - box.y;
+  }
+  return box;
 }
 
 bool HeadlessToolkit::postToWindow(std::uint64_t nativeId, std::int32_t code) {

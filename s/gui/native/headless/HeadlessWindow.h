@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "s/gui/native/NativeWindow.h"
@@ -36,15 +38,26 @@ enum class Op : std::int32_t {
   KEEP_ON_TOP,
   OPACITY,
   BEGIN_MOVE,
+  CAPTURE_POPUP,
+  FRAMELESS,
+  OWNER,
+  MIN_SIZE,
+  BEGIN_RESIZE,
 };
 
 struct Call {
   Op op;
   std::int32_t window;  // id of the window the call was made on
-  Rect rect;            // CREATE, SET_BOUNDS, REPAINT
-  bool flag = false;    // SHOW, ENABLE, CAPTURE, ACCEPT_DROPS (files), REPAINT (erase)
-  std::int32_t value =
-      0;  // CURSOR (the Cursor), SET_TIMER and KILL_TIMER (the id), POST (the kind)
+  // CREATE, SET_BOUNDS, REPAINT; BEGIN_MOVE, BEGIN_RESIZE (the point as the
+  // corner); MIN_SIZE (the size)
+  Rect rect;
+  // SHOW, ENABLE, CAPTURE, CAPTURE_POPUP (on), ACCEPT_DROPS (files), REPAINT
+  // (erase), FRAMELESS
+  bool flag = false;
+  // CURSOR (the Cursor), SET_TIMER and KILL_TIMER (the id), POST (the kind),
+  // CAPTURE_POPUP (1: obtained), OWNER (the owner's id, -1 for none),
+  // BEGIN_RESIZE (the ResizeEdge)
+  std::int32_t value = 0;
 };
 
 // Every headless window can serve as a top-level window; one made by
@@ -65,6 +78,10 @@ class HeadlessWindow final : public ITopLevelWindow {
   void clientOriginOnScreen(std::int32_t& x, std::int32_t& y) const override;
   void setCapture(bool on) override;
   bool hasCapture() const override;
+  // As on X11, with HeadlessDisplay::press and keyDown playing the pointer
+  // and the keyboard; refused while HeadlessDisplay::refuseGrabs holds.
+  bool capturePopup(bool on) override;
+  bool hasPopupCapture() const override;
   void acceptDrops(bool files, bool urls) override;
   void finishDrop() override;
   bool send(NativeMessage& message) override;
@@ -93,6 +110,12 @@ class HeadlessWindow final : public ITopLevelWindow {
   std::int32_t showState() const { return showState_; }
   // Recorded with the point as the rectangle's corner.
   void beginMove(std::int32_t screenX, std::int32_t screenY) override;
+  void setFrameless(bool on) override;
+  void setOwner(ITopLevelWindow* owner) override;
+  void setMinSize(std::int32_t width, std::int32_t height) override;
+  // Recorded like beginMove, with the edge as the value.
+  void beginResize(ResizeEdge edge, std::int32_t screenX, std::int32_t screenY) override;
+  bool windowManagerCanMoveResize() const override;
 
   // Delivers the Timer message of a running timer, as its period ending
   // would; false when no timer of that id runs.
@@ -103,6 +126,14 @@ class HeadlessWindow final : public ITopLevelWindow {
   const std::u16string& title() const { return title_; }
   bool isKeptOnTop() const { return keptOnTop_; }
   std::int32_t opacity() const { return opacity_; }
+  bool isFrameless() const { return frameless_; }
+  const ITopLevelWindow* owner() const { return owner_; }
+  // The minimum size asked for (0, 0: none).
+  std::int32_t minWidth() const { return minWidth_; }
+  std::int32_t minHeight() const { return minHeight_; }
+  bool isPopup() const { return popup_; }
+  // Shown, and its parents likewise, and not destroyed.
+  bool isViewable() const;
 
   std::int32_t id() const { return id_; }
   HeadlessWindow* parent() const { return parent_; }
@@ -116,6 +147,7 @@ class HeadlessWindow final : public ITopLevelWindow {
 
  private:
   friend class HeadlessHandle;
+  friend class HeadlessDisplay;
   void markDestroyed();
 
   HeadlessDisplay& display_;
@@ -133,6 +165,11 @@ class HeadlessWindow final : public ITopLevelWindow {
   bool acceptUrls_ = false;
   bool closed_ = false;
   bool keptOnTop_ = false;
+  bool popup_ = false;
+  bool frameless_ = false;
+  const ITopLevelWindow* owner_ = nullptr;
+  std::int32_t minWidth_ = 0;
+  std::int32_t minHeight_ = 0;
   std::int32_t opacity_ = 100;
   std::int32_t showState_ = 0;
   Cursor cursor_ = Cursor::Arrow;
@@ -149,6 +186,8 @@ class HeadlessDisplay {
   HeadlessWindow* createRoot(const Rect& bounds);
   // A top-level window as the user-interface thread creates it: hidden.
   HeadlessWindow* createTopLevel(const Rect& bounds, IMessageHook* hook);
+  // A pop-up as the user-interface thread creates it: hidden, on the screen.
+  HeadlessWindow* createPopup(const Rect& bounds, IMessageHook* hook);
 
   const std::vector<Call>& calls() const { return calls_; }
   void clearCalls() { calls_.clear(); }
@@ -158,6 +197,29 @@ class HeadlessDisplay {
   std::int32_t count(Op op) const;
 
   HeadlessWindow* captured() const { return captured_; }
+
+  // Pop-up captures, kept as the X11 layer keeps them (HeadlessCapture.cpp).
+  // The pop-ups holding capture, the top one last.
+  const std::vector<HeadlessWindow*>& popupStack() const { return popups_; }
+  // While on, pop-up captures are refused, as when another program keeps
+  // the pointer or the keyboard.
+  void refuseGrabs(bool on) { grabsRefused_ = on; }
+  // A left-button press at a screen point over `under` (null: over another
+  // program's window), routed as the layer routes it: outside the pop-ups
+  // holding capture it dismisses them and reaches nobody; otherwise it goes
+  // to the drag capture or to `under`. Returns the window that got it.
+  HeadlessWindow* press(HeadlessWindow* under, std::int32_t screenX, std::int32_t screenY);
+  // A key pressed while `focused` has the focus: it goes to the top pop-up
+  // holding capture, else to `focused`. Returns the window that got it.
+  HeadlessWindow* keyDown(HeadlessWindow* focused, std::int32_t key);
+
+  // The monitors the user-interface threads report: one of 1024 x 768 unless
+  // set.
+  void setMonitors(std::vector<Monitor> monitors) { monitors_ = std::move(monitors); }
+  const std::vector<Monitor>& monitors() const { return monitors_; }
+  // What windowManagerCanMoveResize answers (no window manager unless set).
+  void setWindowManagerCanMoveResize(bool can) { canMoveResize_ = can; }
+  bool windowManagerCanMoveResize() const { return canMoveResize_; }
 
   // The window of that id, or null.
   HeadlessWindow* find(std::uint64_t nativeId) const;
@@ -172,6 +234,15 @@ class HeadlessDisplay {
                        IMessageHook* hook);
   void record(Op op, const HeadlessWindow& window, const Rect& rect = {}, bool flag = false,
               std::int32_t value = 0);
+  // HeadlessCapture.cpp
+  void beginDrag(HeadlessWindow* window);
+  void endDrag(HeadlessWindow* window);
+  bool pushPopup(HeadlessWindow* popup);
+  void releasePopup(HeadlessWindow* popup);
+  void popFrom(std::size_t from, bool includingFrom);
+  void windowGone(HeadlessWindow* window);
+  void windowHidden();
+  void releaseForWindowManager();
 
   struct Posted {
     HeadlessWindow* window;
@@ -184,6 +255,10 @@ class HeadlessDisplay {
   std::vector<Call> calls_;
   std::deque<Posted> posted_;
   HeadlessWindow* captured_ = nullptr;
+  std::vector<HeadlessWindow*> popups_;
+  bool grabsRefused_ = false;
+  std::vector<Monitor> monitors_{{{0, 0, 1024, 768}, {0, 0, 1024, 768}, true}};
+  bool canMoveResize_ = false;
 };
 
 // The user-interface thread without a display: everything runs on the
@@ -197,6 +272,8 @@ class HeadlessUiThread final : public IUiThread {
   void post(std::function<void()> task) override { tasks_.push_back(std::move(task)); }
   ITopLevelWindow* createWindow(const Rect& bounds, IMessageHook* hook) override;
   INativeWindow* createPopup(const Rect& bounds, IMessageHook* hook) override;
+  std::vector<Monitor> monitors() override { return display_.monitors(); }
+  Rect virtualScreen() override;
 
   // Runs the posted tasks, then delivers the posted messages.
   void runPosted();

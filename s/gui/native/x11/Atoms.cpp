@@ -35,6 +35,14 @@ bool Atoms::intern(Display* display) {
       "INCR",
       "KELTO_TINTERY_DROP",
       "KELTO_TINTERY_MESSAGE",
+      "_MOTIF_WM_HINTS",
+      "_NET_SUPPORTED",
+      "_NET_SUPPORTING_WM_CHECK",
+      "_NET_CLIENT_LIST",
+      "_NET_WM_STRUT",
+      "_NET_WM_STRUT_PARTIAL",
+      "_NET_WORKAREA",
+      "_NET_CURRENT_DESKTOP",
   };
   std::array<Atom, names.size()> atoms{};
   if (XInternAtoms(display, const_cast<char**>(names.data()), static_cast<int>(names.size()), False,
@@ -68,7 +76,15 @@ bool Atoms::intern(Display* display) {
                     &textUriList,
                     &incr,
                     &dropProperty,
-                    &privateMessage};
+                    &privateMessage,
+                    &motifWmHints,
+                    &netSupported,
+                    &netSupportingWmCheck,
+                    &netClientList,
+                    &netWmStrut,
+                    &netWmStrutPartial,
+                    &netWorkarea,
+                    &netCurrentDesktop};
   static_assert(sizeof(fields) / sizeof(fields[0]) == names.size());
   for (std::size_t i = 0; i < names.size(); ++i)
     *fields[i] = atoms[i];

@@ -36,6 +36,16 @@ struct Atoms {
   Atom dropProperty;
   // Client messages carrying a private message number between processes.
   Atom privateMessage;
+  // Window-manager hints and what the manager tells about itself and the
+  // screen.
+  Atom motifWmHints;
+  Atom netSupported;
+  Atom netSupportingWmCheck;
+  Atom netClientList;
+  Atom netWmStrut;
+  Atom netWmStrutPartial;
+  Atom netWorkarea;
+  Atom netCurrentDesktop;
 
   // Interns every atom in one round trip; false when the server refused.
   bool intern(Display* display);

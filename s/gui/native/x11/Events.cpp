@@ -84,7 +84,7 @@ void UiThread::dispatch(XEvent& event) {
       break;
     case KeyPress:
     case KeyRelease:
-      if (window != nullptr) keyEvent(event.xkey, window);
+      keyEvent(event.xkey, window);
       break;
     case MappingNotify:
       XRefreshKeyboardMapping(&event.xmapping);
@@ -105,6 +105,9 @@ void UiThread::pointerEvent(XEvent& event, X11Window* window) {
   } else {
     const XButtonEvent& button = event.xbutton;
     const bool press = event.type == ButtonPress;
+    // A press outside the pop-ups that hold capture closes them, as menus
+    // close, and neither it nor its release reaches the window beneath.
+    if (press ? capture_.pressDismisses(button) : capture_.swallowsRelease(button)) return;
     message.screenX = button.x_root;
     message.screenY = button.y_root;
     state = button.state;
@@ -132,9 +135,13 @@ void UiThread::pointerEvent(XEvent& event, X11Window* window) {
     }
   }
   message.modifiers = modifiers(state);
-  X11Window* target = captured_ != nullptr ? captured_ : window;
+  // A drag's window gets every pointer event; otherwise the window the
+  // server reports it to: the one under the pointer, or while pop-ups hold
+  // capture and the pointer is over no window of ours, the top pop-up.
+  X11Window* const dragging = capture_.drag();
+  X11Window* target = dragging != nullptr ? dragging : window;
   if (target == nullptr) return;
-  if (captured_ == nullptr) {
+  if (dragging == nullptr) {
     // A window that reports itself transparent to the pointer passes it on
     // to its parent.
     while (target->parent() != nullptr) {
@@ -153,9 +160,15 @@ void UiThread::pointerEvent(XEvent& event, X11Window* window) {
 }
 
 void UiThread::keyEvent(XKeyEvent& event, X11Window* window) {
-  // Keys go to the window that has the focus in the top-level window, not to
-  // the one the pointer happens to be over.
-  window = window->topLevel()->keyTarget();
+  // While pop-ups hold capture, keys go to the top one, wherever the pointer
+  // and the focus are; otherwise to the window that has the focus in the
+  // top-level window, not to the one the pointer happens to be over. The
+  // input method reads them in the window the server reported them to.
+  X11Window* const popup = capture_.topPopup();
+  X11Window* target = popup;
+  if (target == nullptr && window != nullptr) target = window->topLevel()->keyTarget();
+  if (target == nullptr) return;
+  X11Window* const reader = window != nullptr ? window : target;
   if (event.type == KeyRelease) {
     // A key held down repeats as release and press pairs at the same time;
     // only the real release counts.
@@ -167,31 +180,31 @@ void UiThread::keyEvent(XKeyEvent& event, X11Window* window) {
         return;
       }
     }
-    if (!window->takesInput()) return;
+    if (!target->takesInput()) return;
     NativeMessage message;
     message.kind = MessageKind::KeyUp;
     message.key = static_cast<std::int32_t>(XLookupKeysym(&event, 0));
     message.modifiers = modifiers(event.state);
-    window->deliver(message);
+    target->deliver(message);
     return;
   }
   KeySym keySym = NoSymbol;
-  const std::string text = inputMethod_.lookup(window->topLevel()->xid(), event, keySym);
+  const std::string text = inputMethod_.lookup(reader->topLevel()->xid(), event, keySym);
   if (keySym == NoSymbol) keySym = XLookupKeysym(&event, 0);
-  if (!window->takesInput()) return;
-  if ((keySym == XK_Tab || keySym == XK_ISO_Left_Tab) && window != window->topLevel()) {
+  if (!target->takesInput()) return;
+  if ((keySym == XK_Tab || keySym == XK_ISO_Left_Tab) && target != target->topLevel()) {
     // Tab moves the focus unless the focused window asks for tabs itself.
     NativeMessage query;
     query.kind = MessageKind::DialogCode;
-    window->deliver(query);
-    if ((query.result & (WANTS_TAB | WANTS_ALL_KEYS)) == 0) window = window->topLevel();
+    target->deliver(query);
+    if ((query.result & (WANTS_TAB | WANTS_ALL_KEYS)) == 0) target = target->topLevel();
   }
   NativeMessage message;
   message.kind = MessageKind::KeyDown;
   message.key = static_cast<std::int32_t>(keySym);
   message.text = str::utf8ToUtf16(text);
   message.modifiers = modifiers(event.state);
-  window->deliver(message);
+  target->deliver(message);
 }
 
 void UiThread::crossingEvent(const XCrossingEvent& event, X11Window* window) {

@@ -79,4 +79,27 @@ bool readPropertyAtoms(Display* display, Window window, Atom property, std::size
   return ok;
 }
 
+bool readPropertyLongs(Display* display, Window window, Atom property, Atom type,
+                       std::size_t maxItems, std::vector<unsigned long>& out) {
+  out.clear();
+  Atom actualType = None;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, window, property, 0, static_cast<long>(maxItems), False, type,
+                         &actualType, &format, &items, &after, &data) != Success) {
+    return false;
+  }
+  const bool ok =
+      actualType == type && format == 32 && data != nullptr && items <= maxItems && after == 0;
+  if (ok) {
+    // Format 32 data comes as an array of long, whatever the size of long.
+    const auto* values = reinterpret_cast<const unsigned long*>(data);
+    out.assign(values, values + items);
+  }
+  if (data != nullptr) XFree(data);
+  return ok;
+}
+
 }  // namespace s::gui::native::x11

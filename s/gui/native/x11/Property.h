@@ -28,4 +28,10 @@ bool readPropertyBytes(Display* display, Window window, Atom property, bool dele
 bool readPropertyAtoms(Display* display, Window window, Atom property, std::size_t maxAtoms,
                        std::vector<Atom>& out);
 
+// A list of 32-bit items of the given type (CARDINAL, WINDOW ...), at most
+// `maxItems` of them; false when the property is missing, of another type or
+// format, or longer.
+bool readPropertyLongs(Display* display, Window window, Atom property, Atom type,
+                       std::size_t maxItems, std::vector<unsigned long>& out);
+
 }  // namespace s::gui::native::x11

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "s/gui/native/x11/Monitors.h"
 #include "s/gui/native/x11/Settings.h"
 #include "s/gui/native/x11/X11Window.h"
 
@@ -114,6 +115,8 @@ void UiThread::loop() {
 }
 
 void UiThread::close() {
+  // The windows go without messages, and the connection takes the grabs.
+  capture_.clear();
   std::vector<X11Window*> open;
   for (const auto& [xid, window] : windows_) {
     if (window->parent() == nullptr) open.push_back(window.get());
@@ -229,6 +232,18 @@ INativeWindow* UiThread::createPopup(const Rect& bounds, IMessageHook* hook) {
   if (!isCurrent() || display_ == nullptr) return nullptr;
   return adopt(
       std::make_unique<X11Window>(*this, X11Window::Kind::POPUP, nullptr, bounds, false, hook));
+}
+
+std::vector<Monitor> UiThread::monitors() {
+  std::vector<Monitor> found;
+  call([&] {
+    if (display_ != nullptr) found = readMonitors(display_, root_, atoms_);
+  });
+  return found;
+}
+
+Rect UiThread::virtualScreen() {
+  return boundingBox(monitors());
 }
 
 X11Window* UiThread::adopt(std::unique_ptr<X11Window> window) {

@@ -16,6 +16,7 @@
 
 #include "s/gui/native/NativeWindow.h"
 #include "s/gui/native/x11/Atoms.h"
+#include "s/gui/native/x11/Capture.h"
 #include "s/gui/native/x11/Cursors.h"
 #include "s/gui/native/x11/DoubleClicks.h"
 #include "s/gui/native/x11/InputMethod.h"
@@ -54,6 +55,8 @@ class UiThread final : public IUiThread {
   bool enqueue(std::function<void()> task);
   ITopLevelWindow* createWindow(const Rect& bounds, IMessageHook* hook) override;
   INativeWindow* createPopup(const Rect& bounds, IMessageHook* hook) override;
+  std::vector<Monitor> monitors() override;
+  Rect virtualScreen() override;
 
   // What the windows share; on the thread only.
   Display* display() const { return display_; }
@@ -78,9 +81,8 @@ class UiThread final : public IUiThread {
   // Asks for the window's gathered repaints to be painted this round.
   void schedulePaint(X11Window* window);
 
-  // The window holding the pointer grab, if one of ours does.
-  X11Window* captured() const { return captured_; }
-  void setCaptured(X11Window* window) { captured_ = window; }
+  // Drag and pop-up captures: who holds the pointer and the keyboard.
+  Capture& capture() { return capture_; }
 
  private:
   UiThread();
@@ -135,7 +137,7 @@ class UiThread final : public IUiThread {
   std::unordered_map<Window, std::unique_ptr<X11Window>> windows_;
   std::vector<std::unique_ptr<X11Window>> released_;
   std::vector<Window> paintQueue_;
-  X11Window* captured_ = nullptr;
+  Capture capture_{*this};
   DoubleClicks doubleClicks_;
 };
 

@@ -10,15 +10,13 @@
 #include <string>
 
 #include "s/gui/native/x11/UiThread.h"
+#include "s/gui/native/x11/WindowManagerCalls.h"
 #include "s/gui/native/x11/WindowPainter.h"
 #include "s/str/Utf.h"
 
 namespace s::gui::native::x11 {
 
 namespace {
-
-constexpr long POINTER_EVENTS =
-    ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask;
 
 // X has no windows without area; a component of zero width or height keeps a
 // window of one pixel that stays unmapped.
@@ -118,6 +116,8 @@ void X11Window::applyMapping() {
     XMapWindow(thread_.display(), window_);
   } else {
     XUnmapWindow(thread_.display(), window_);
+    // The server drops a grab whose window is no longer shown.
+    thread_.capture().windowHidden();
   }
 }
 
@@ -132,6 +132,9 @@ INativeWindow* X11Window::createChild(const Rect& bounds, bool visible, IMessage
 
 void X11Window::destroy() {
   onOwnThread("destroy");
+  if (destroyed_) return;
+  thread_.capture().windowGone(this);
+  // The pop-ups that went with its capture may have destroyed it meanwhile.
   if (destroyed_) return;
   if (parent_ != nullptr) parent_->forgetChild(this);
   const Window window = window_;
@@ -156,10 +159,6 @@ void X11Window::destroyTree() {
   handle_->windowGone();
   hook_ = nullptr;
   thread_.timers().killAll(this);
-  if (thread_.captured() == this) {
-    XUngrabPointer(thread_.display(), CurrentTime);
-    thread_.setCaptured(nullptr);
-  }
   thread_.xdnd().windowDestroyed(this);
   if (kind_ == Kind::TOP_LEVEL) thread_.inputMethod().detach(window_);
   thread_.release(this);
@@ -241,29 +240,32 @@ void X11Window::clientOriginOnScreen(std::int32_t& x, std::int32_t& y) const {
   }
 }
 
-// While a window holds the capture, the thread hands it every pointer event of
-// its windows, and the server grab brings it those over other programs too.
+// While a window holds the drag capture, the thread hands it every pointer
+// event of its windows, and the server grab brings it those over other
+// programs too (Capture).
 void X11Window::setCapture(bool on) {
   if (destroyed_) return;
-  X11Window* holder = thread_.captured();
   if (on) {
-    if (holder == this) return;
-    XGrabPointer(thread_.display(), window_, False, POINTER_EVENTS, GrabModeAsync, GrabModeAsync,
-                 None, None, CurrentTime);
-    thread_.setCaptured(this);
-    if (holder != nullptr) {
-      NativeMessage lost;
-      lost.kind = MessageKind::CaptureLost;
-      holder->deliver(lost);
-    }
-  } else if (holder == this) {
-    XUngrabPointer(thread_.display(), CurrentTime);
-    thread_.setCaptured(nullptr);
+    thread_.capture().beginDrag(this);
+  } else {
+    thread_.capture().endDrag(this);
   }
 }
 
 bool X11Window::hasCapture() const {
-  return thread_.captured() == this;
+  return thread_.capture().drag() == this;
+}
+
+bool X11Window::capturePopup(bool on) {
+  if (!on) {
+    thread_.capture().releasePopup(this);
+    return true;
+  }
+  return !destroyed_ && thread_.capture().pushPopup(this);
+}
+
+bool X11Window::hasPopupCapture() const {
+  return thread_.capture().holdsPopup(this);
 }
 
 // URLs dragged from browsers are not taken here: only file lists.
@@ -423,15 +425,52 @@ void X11Window::setOpacity(std::int32_t percent) {
 }
 
 void X11Window::beginMove(std::int32_t screenX, std::int32_t screenY) {
-  if (destroyed_ || kind_ != Kind::TOP_LEVEL) return;
-  // The manager grabs the pointer itself.
-  if (thread_.captured() != nullptr) thread_.captured()->setCapture(false);
-  XUngrabPointer(thread_.display(), CurrentTime);
   constexpr long MOVE = 8;
+  moveResize(MOVE, screenX, screenY);
+}
+
+// EWMH _NET_WM_MOVERESIZE directions 0 to 7 run clockwise from the top-left
+// corner, as ResizeEdge does.
+void X11Window::beginResize(ResizeEdge edge, std::int32_t screenX, std::int32_t screenY) {
+  const auto direction = static_cast<long>(edge);
+  if (direction < 0 || direction > static_cast<long>(ResizeEdge::Left)) return;
+  moveResize(direction, screenX, screenY);
+}
+
+void X11Window::moveResize(long direction, std::int32_t screenX, std::int32_t screenY) {
+  if (destroyed_ || kind_ != Kind::TOP_LEVEL) return;
+  // The manager grabs the pointer itself: our grabs go, and so does the
+  // implicit grab of the press that started this.
+  thread_.capture().releaseForWindowManager();
+  XUngrabPointer(thread_.display(), CurrentTime);
   constexpr long LEFT_BUTTON = 1;
   constexpr long FROM_APPLICATION = 1;
-  tellWindowManager(thread_.atoms().netWmMoveResize, screenX, screenY, MOVE, LEFT_BUTTON,
+  tellWindowManager(thread_.atoms().netWmMoveResize, screenX, screenY, direction, LEFT_BUTTON,
                     FROM_APPLICATION);
+}
+
+bool X11Window::windowManagerCanMoveResize() const {
+  const Atoms& atoms = thread_.atoms();
+  return windowManagerSupports(thread_.display(), thread_.root(), atoms, atoms.netWmMoveResize);
+}
+
+void X11Window::setFrameless(bool on) {
+  if (destroyed_ || kind_ != Kind::TOP_LEVEL) return;
+  setDecorated(thread_.display(), window_, thread_.atoms(), !on);
+}
+
+void X11Window::setOwner(ITopLevelWindow* owner) {
+  if (destroyed_ || kind_ != Kind::TOP_LEVEL) return;
+  if (owner != nullptr) {
+    XSetTransientForHint(thread_.display(), window_, static_cast<Window>(owner->nativeId()));
+  } else {
+    XDeleteProperty(thread_.display(), window_, XA_WM_TRANSIENT_FOR);
+  }
+}
+
+void X11Window::setMinSize(std::int32_t width, std::int32_t height) {
+  if (destroyed_ || kind_ != Kind::TOP_LEVEL) return;
+  setMinimumSize(thread_.display(), window_, width, height);
 }
 
 bool X11Window::deliver(NativeMessage& message) {

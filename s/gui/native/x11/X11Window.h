@@ -42,6 +42,8 @@ class X11Window final : public ITopLevelWindow {
   void clientOriginOnScreen(std::int32_t& x, std::int32_t& y) const override;
   void setCapture(bool on) override;
   bool hasCapture() const override;
+  bool capturePopup(bool on) override;
+  bool hasPopupCapture() const override;
   void acceptDrops(bool files, bool urls) override;
   void finishDrop() override { dropTaken_ = true; }
   bool send(NativeMessage& message) override;
@@ -62,6 +64,11 @@ class X11Window final : public ITopLevelWindow {
   void maximize(bool on) override;
   void restore() override;
   void beginMove(std::int32_t screenX, std::int32_t screenY) override;
+  void setFrameless(bool on) override;
+  void setOwner(ITopLevelWindow* owner) override;
+  void setMinSize(std::int32_t width, std::int32_t height) override;
+  void beginResize(ResizeEdge edge, std::int32_t screenX, std::int32_t screenY) override;
+  bool windowManagerCanMoveResize() const override;
 
   // On the thread: the hook, then the default handling and afterDefault.
   bool deliver(NativeMessage& message);
@@ -104,6 +111,9 @@ class X11Window final : public ITopLevelWindow {
   void forgetChild(X11Window* child);
   // A request to the window manager about this window.
   void tellWindowManager(Atom type, long l0, long l1, long l2, long l3, long l4);
+  // Hands the pointer to the window manager to move or resize the window
+  // (an EWMH direction).
+  void moveResize(long direction, std::int32_t screenX, std::int32_t screenY);
 
   UiThread& thread_;
   const std::shared_ptr<WindowHandle> handle_;
