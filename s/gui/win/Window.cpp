@@ -287,11 +287,20 @@ void Window::applyOpacity() {
   top()->setOpacity(opaque ? 100 : opacity_);
 }
 
+// The switches below are read by the window's thread as it handles the
+// pointer: they are set there too.
+void Window::setEasyDrag(bool on) {
+  if (handedToWindowThread([&] { setEasyDrag(on); })) return;
+  easyDrag_ = on;
+}
+
 void Window::setMiddleClickAction(std::u16string_view action) {
+  if (handedToWindowThread([&] { setMiddleClickAction(action); })) return;
   middleClickAction_ = action;
 }
 
 void Window::setKeepMinimumSize(bool width, bool height) {
+  if (handedToWindowThread([&] { setKeepMinimumSize(width, height); })) return;
   keepMinWidth_ = width;
   keepMinHeight_ = height;
 }

@@ -86,7 +86,7 @@ class Window : public thread::PooledObject<Window, Component<IWindow>>,
   std::u16string getTitle() const override;
   void setTitleIds(std::int32_t titleId, std::int32_t versionId) override;
   void setLocalizer(lang::Localizer* localizer) override;
-  void setEasyDrag(bool on) override { easyDrag_ = on; }
+  void setEasyDrag(bool on) override;
   bool isEasyDrag() const override { return easyDrag_; }
   void setKeepOnTop(bool on) override;
   bool isKeptOnTop() const override { return keepOnTop_; }
