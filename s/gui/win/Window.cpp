@@ -73,7 +73,8 @@ void Window::clear() {
   middleClickAction_ = DO_NOTHING;
   keepMinWidth_ = keepMinHeight_ = false;
   minimized_ = maximized_ = iconized_ = false;
-  dragArea_ = FrameArea::CLIENT;
+  dragArea_ = managerSizing_ = FrameArea::CLIENT;
+  minHintWidth_ = minHintHeight_ = 0;
   rightHeld_ = false;
   cursor_ = native::Cursor::Arrow;
   invokeName_.clear();
@@ -171,6 +172,17 @@ void Window::layoutContent() {
   if (content_ == nullptr) return;
   content_->setBounds(0, 0, getWidth(), getHeight());
   content_->doLayout();
+  applyMinSizeHint();
+}
+
+void Window::applyMinSizeHint() {
+  if (native() == nullptr) return;
+  const int32_t width = keepMinWidth_ ? getMinWidth() : 0;
+  const int32_t height = keepMinHeight_ ? getMinHeight() : 0;
+  if (width == minHintWidth_ && height == minHintHeight_) return;
+  minHintWidth_ = width;
+  minHintHeight_ = height;
+  top()->setMinSize(width, height);
 }
 
 void Window::setVisible(bool show, bool) {
@@ -303,11 +315,14 @@ void Window::setKeepMinimumSize(bool width, bool height) {
   if (handedToWindowThread([&] { setKeepMinimumSize(width, height); })) return;
   keepMinWidth_ = width;
   keepMinHeight_ = height;
+  applyMinSizeHint();
 }
 
 void Window::setFrameDrawer(base::IObject* drawer) {
   if (handedToWindowThread([&] { setFrameDrawer(drawer); })) return;
   frameDrawer_ = drawer;
+  // The skin draws the frame: the window manager's goes.
+  if (native() != nullptr) top()->setFrameless(drawer != nullptr);
   if (content_ == nullptr) return;
   // The content box covers the window: it paints the frame and the
   // background the skin gives the window.

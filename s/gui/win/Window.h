@@ -149,6 +149,11 @@ class Window : public thread::PooledObject<Window, Component<IWindow>>,
   void pointerPressed(const native::NativeMessage& message, bool rightHeld, bool tellPress);
   void pointerMoved(const native::NativeMessage& message);
   void pointerReleased();
+  // Passes a rectangle proposed by resizing through the sizing listeners
+  // and the minimum-size switches; the size the window takes.
+  native::Rect proposeSize(const native::Rect& proposed, FrameArea area);
+  // Tells the window system the smallest size the user may resize to.
+  void applyMinSizeHint();
   void keyPressed(native::NativeMessage& message);
   // The window's left and top edges on the screen.
   native::Rect screenBounds() const;
@@ -185,6 +190,11 @@ class Window : public thread::PooledObject<Window, Component<IWindow>>,
   std::int32_t dragX_ = 0;
   std::int32_t dragY_ = 0;
   native::Rect sizingRect_;
+  // The edge the window manager is resizing the window from, if it is.
+  FrameArea managerSizing_ = FrameArea::CLIENT;
+  // The smallest size last given to the window system.
+  std::int32_t minHintWidth_ = 0;
+  std::int32_t minHintHeight_ = 0;
 
   std::u16string invokeName_;
   std::int32_t invokeFirst_ = 0;

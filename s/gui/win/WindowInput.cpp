@@ -33,6 +33,7 @@ FrameArea Window::frameAreaAt(int32_t x, int32_t y, bool rightButtonHeld) const 
 bool Window::beforeDefault(NativeMessage& message) {
   switch (message.kind) {
     case MessageKind::LeftButtonDown:
+      managerSizing_ = FrameArea::CLIENT;
       pointerPressed(message, rightHeld_, true);
       return true;
     case MessageKind::LeftButtonUp:
@@ -82,8 +83,19 @@ bool Window::beforeDefault(NativeMessage& message) {
       return true;
     case MessageKind::Configure: {
       const native::Rect now{getX(), getY(), getWidth(), getHeight()};
-      const native::Rect& got = message.rect;
+      native::Rect got = message.rect;
       if (got == now) return true;
+      if (managerSizing_ != FrameArea::CLIENT &&
+          (got.width != now.width || got.height != now.height)) {
+        // A resize by the window manager from the skinned frame: the
+        // listeners and the minimum-size switches have their say, and the
+        // window takes the size they leave.
+        const native::Rect size = proposeSize(got, managerSizing_);
+        if (!(size == got)) {
+          native()->setBounds(size);
+          got = size;
+        }
+      }
       noteBounds(got);
       if (got.width != now.width || got.height != now.height) tell(ev::RESIZED);
       if (got.x != now.x || got.y != now.y) tell(ev::MOVED);
@@ -135,9 +147,21 @@ void Window::pointerPressed(const NativeMessage& message, bool rightHeld, bool t
       frameAreaAt(message.screenX - bounds.x, message.screenY - bounds.y, rightHeld);
   if (tellPress && !isEdge(area)) tell(ev::LEFT_BUTTON_DOWN);
   if (area == FrameArea::CLIENT) return;
-  // Moving (easy drag) and resizing from the skinned frame: the window
-  // follows the pointer itself, which works with any window manager and
-  // without one.
+  // Moving (easy drag) and resizing from the skinned frame. A window
+  // manager that moves and resizes windows does it (its own snapping and
+  // keyboard handling included); the sizes it proposes reach the sizing
+  // listeners as the window hears of them. Without one the window follows
+  // the pointer itself.
+  if (top()->windowManagerCanMoveResize()) {
+    if (area == FrameArea::CAPTION) {
+      top()->beginMove(message.screenX, message.screenY);
+    } else {
+      managerSizing_ = area;
+      top()->beginResize(static_cast<native::ResizeEdge>(resizeDirection(area)), message.screenX,
+                         message.screenY);
+    }
+    return;
+  }
   dragArea_ = area;
   dragStart_ = bounds;
   dragX_ = message.screenX;
@@ -146,6 +170,8 @@ void Window::pointerPressed(const NativeMessage& message, bool rightHeld, bool t
 }
 
 void Window::pointerMoved(const NativeMessage& message) {
+  // The window manager has let go of the pointer: its resize is over.
+  managerSizing_ = FrameArea::CLIENT;
   if (dragArea_ == FrameArea::CLIENT) {
     if (isSkinned() && content_ != nullptr && content_->getNativeWindow() != nullptr) {
       const native::Rect bounds = screenBounds();
@@ -167,14 +193,18 @@ void Window::pointerMoved(const NativeMessage& message) {
     setLocation(dragStart_.x + dx, dragStart_.y + dy);
     return;
   }
-  sizingRect_ = resized(dragStart_, dragArea_, dx, dy);
-  tell(ev::SIZING);
-  native::Rect size = keepMinimumSize(sizingRect_, dragArea_, getMinWidth(), getMinHeight(),
-                                      keepMinWidth_, keepMinHeight_);
-  // Never smaller than the frame itself.
-  size = keepMinimumSize(size, dragArea_, 2 * FRAME_EDGE, 2 * FRAME_EDGE, true, true);
+  const native::Rect size = proposeSize(resized(dragStart_, dragArea_, dx, dy), dragArea_);
   setBounds(size.x, size.y, size.width, size.height);
   tell(ev::RESIZED);
+}
+
+native::Rect Window::proposeSize(const native::Rect& proposed, FrameArea area) {
+  sizingRect_ = proposed;
+  tell(ev::SIZING);
+  const native::Rect size = keepMinimumSize(sizingRect_, area, getMinWidth(), getMinHeight(),
+                                            keepMinWidth_, keepMinHeight_);
+  // Never smaller than the frame itself.
+  return keepMinimumSize(size, area, 2 * FRAME_EDGE, 2 * FRAME_EDGE, true, true);
 }
 
 void Window::pointerReleased() {
