@@ -192,6 +192,7 @@ class Window : public thread::PooledObject<Window, Component<IWindow>>,
   native::Rect sizingRect_;
   // The edge the window manager is resizing the window from, if it is.
   FrameArea managerSizing_ = FrameArea::CLIENT;
+  bool managerResized_ = false;
   // The smallest size last given to the window system.
   std::int32_t minHintWidth_ = 0;
   std::int32_t minHintHeight_ = 0;

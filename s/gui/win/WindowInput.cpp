@@ -33,7 +33,6 @@ FrameArea Window::frameAreaAt(int32_t x, int32_t y, bool rightButtonHeld) const 
 bool Window::beforeDefault(NativeMessage& message) {
   switch (message.kind) {
     case MessageKind::LeftButtonDown:
-      managerSizing_ = FrameArea::CLIENT;
       pointerPressed(message, rightHeld_, true);
       return true;
     case MessageKind::LeftButtonUp:
@@ -90,6 +89,7 @@ bool Window::beforeDefault(NativeMessage& message) {
         // A resize by the window manager from the skinned frame: the
         // listeners and the minimum-size switches have their say, and the
         // window takes the size they leave.
+        managerResized_ = true;
         const native::Rect size = proposeSize(got, managerSizing_);
         if (!(size == got)) {
           native()->setBounds(size);
@@ -157,6 +157,7 @@ void Window::pointerPressed(const NativeMessage& message, bool rightHeld, bool t
       top()->beginMove(message.screenX, message.screenY);
     } else {
       managerSizing_ = area;
+      managerResized_ = false;
       top()->beginResize(static_cast<native::ResizeEdge>(resizeDirection(area)), message.screenX,
                          message.screenY);
     }
@@ -170,8 +171,10 @@ void Window::pointerPressed(const NativeMessage& message, bool rightHeld, bool t
 }
 
 void Window::pointerMoved(const NativeMessage& message) {
-  // The window manager has let go of the pointer: its resize is over.
-  managerSizing_ = FrameArea::CLIENT;
+  // Once the window manager has resized the window, pointer moves reach the
+  // window again only when it has let go: its resize is over. (Moves before
+  // it took the pointer come before any new size.)
+  if (managerResized_) managerSizing_ = FrameArea::CLIENT;
   if (dragArea_ == FrameArea::CLIENT) {
     if (isSkinned() && content_ != nullptr && content_->getNativeWindow() != nullptr) {
       const native::Rect bounds = screenBounds();
