@@ -103,10 +103,12 @@ class HoverEffects {
   // Switches every behaviour off (the window is being cleared).
   void reset();
 
-  // Whether the window is faded (out, hidden or coming back), slid away
-  // (or sliding), or following the pointer: the window does not apply its
-  // own opacity while fading is under way.
+  // Whether a fade is under way (fading out, hidden, or fading in): the
+  // window should not apply its own opacity meanwhile, but hand a new one
+  // to setOpacity here.
   bool isFading() const;
+  // Whether the window is smaller than its full size (sliding away, slid
+  // away or growing back).
   bool isSliding() const { return savedWidth_ != NO_SIZE; }
   // The opacity the window comes back to.
   std::int32_t targetOpacity() const;
