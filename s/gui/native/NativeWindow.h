@@ -332,6 +332,11 @@ class IUiThread {
   virtual std::vector<Monitor> monitors() = 0;
   // The bounding box of all monitors.
   virtual Rect virtualScreen() = 0;
+  // Where the pointer is on the screen now, and the Modifier bits of the
+  // keys held (for behaviours driven by timers, which have no pointer
+  // message to read them from). Any thread may ask.
+  virtual void queryPointer(std::int32_t& screenX, std::int32_t& screenY,
+                            std::int32_t& modifiers) = 0;
 };
 
 // A windowing system: starts user-interface threads.

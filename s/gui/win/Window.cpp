@@ -53,6 +53,7 @@ void Window::clear() {
         content_ = nullptr;
       }
       if (localizer_ != nullptr) localizer_->removeListener(this);
+      hover_.reset();
       if (native() != nullptr) native()->destroy();
       forgetNative();
       adoptNative(nullptr);
@@ -69,7 +70,9 @@ void Window::clear() {
   closed_.store(false);
   closeCancelled_ = false;
   easyDrag_ = keepOnTop_ = opacityOnlyOnTop_ = false;
-  opacity_ = 100;
+  opacity_ = shownOpacity_ = 100;
+  hover_.reset();
+  clampToScreen_ = checkVisibleOnShow_ = false;
   middleClickAction_ = DO_NOTHING;
   keepMinWidth_ = keepMinHeight_ = false;
   minimized_ = maximized_ = iconized_ = false;
@@ -192,6 +195,7 @@ void Window::setVisible(bool show, bool) {
   if (show) {
     closed_.store(false);
     layoutContent();
+    placeVisible();
   }
   native()->show(show);
 }
@@ -294,9 +298,13 @@ void Window::setOpacityOnlyOnTop(bool on) {
 }
 
 void Window::applyOpacity() {
-  if (native() == nullptr) return;
+  hover_.setOpacity(opacity_);
+  hover_.setOpacityOnlyOnTop(opacityOnlyOnTop_);
+  // While fading, the fade owns the opacity and comes back to the new one.
+  if (native() == nullptr || hover_.isFading()) return;
   const bool opaque = opacityOnlyOnTop_ && !keepOnTop_;
-  top()->setOpacity(opaque ? 100 : opacity_);
+  shownOpacity_ = opaque ? 100 : opacity_;
+  top()->setOpacity(shownOpacity_);
 }
 
 // The switches below are read by the window's thread as it handles the

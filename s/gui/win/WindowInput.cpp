@@ -96,6 +96,15 @@ bool Window::beforeDefault(NativeMessage& message) {
           got = size;
         }
       }
+      if (got.x != now.x || got.y != now.y) {
+        // Moved by the window manager (or the user through it).
+        const native::Rect kept = clampedToScreen(got);
+        if (!(kept == got)) {
+          native()->setBounds(kept);
+          got = kept;
+        }
+        tell(ev::POSITION_CHANGING);
+      }
       noteBounds(got);
       if (got.width != now.width || got.height != now.height) tell(ev::RESIZED);
       if (got.x != now.x || got.y != now.y) tell(ev::MOVED);
@@ -105,6 +114,7 @@ bool Window::beforeDefault(NativeMessage& message) {
       tell(message.code != 0 ? ev::ACTIVATED : ev::DEACTIVATED);
       return true;
     case MessageKind::Timer:
+      if (hover_.onTimer(message.code)) return true;
       if (message.code < CUSTOM_TIMER_BASE) return false;
       eventTimer_ = message.code - CUSTOM_TIMER_BASE;
       tell(ev::TIMER);
@@ -186,14 +196,17 @@ void Window::pointerMoved(const NativeMessage& message) {
         content_->getNativeWindow()->setCursor(cursor);
       }
     }
+    hover_.onPointerOver();
     tell(ev::MOUSE_MOVED);
     return;
   }
   const int32_t dx = message.screenX - dragX_;
   const int32_t dy = message.screenY - dragY_;
   if (dragArea_ == FrameArea::CAPTION) {
+    const native::Rect kept = clampedToScreen(
+        {dragStart_.x + dx, dragStart_.y + dy, dragStart_.width, dragStart_.height});
+    setLocation(kept.x, kept.y);
     tell(ev::POSITION_CHANGING);
-    setLocation(dragStart_.x + dx, dragStart_.y + dy);
     return;
   }
   const native::Rect size = proposeSize(resized(dragStart_, dragArea_, dx, dy), dragArea_);

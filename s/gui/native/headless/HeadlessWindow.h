@@ -221,6 +221,10 @@ class HeadlessDisplay {
   // set.
   void setMonitors(std::vector<Monitor> monitors) { monitors_ = std::move(monitors); }
   const std::vector<Monitor>& monitors() const { return monitors_; }
+  // Where queryPointer says the pointer is, and the keys held with it.
+  std::int32_t pointerX = 0;
+  std::int32_t pointerY = 0;
+  std::int32_t pointerModifiers = 0;
   // What windowManagerCanMoveResize answers (no window manager unless set).
   void setWindowManagerCanMoveResize(bool can) { canMoveResize_ = can; }
   bool windowManagerCanMoveResize() const { return canMoveResize_; }
@@ -278,6 +282,12 @@ class HeadlessUiThread final : public IUiThread {
   INativeWindow* createPopup(const Rect& bounds, IMessageHook* hook) override;
   std::vector<Monitor> monitors() override { return display_.monitors(); }
   Rect virtualScreen() override;
+  void queryPointer(std::int32_t& screenX, std::int32_t& screenY,
+                    std::int32_t& modifiers) override {
+    screenX = display_.pointerX;
+    screenY = display_.pointerY;
+    modifiers = display_.pointerModifiers;
+  }
 
   // Runs the posted tasks, then delivers the posted messages.
   void runPosted();
