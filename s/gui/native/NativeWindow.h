@@ -332,6 +332,10 @@ class IUiThread {
   virtual std::vector<Monitor> monitors() = 0;
   // The bounding box of all monitors.
   virtual Rect virtualScreen() = 0;
+  // How many device pixels a logical pixel takes on this thread's screen (1
+  // at 96 dpi, 2 at 192 dpi). Every coordinate and size of this layer is in
+  // logical pixels; the layer draws and places at the screen's resolution.
+  virtual double scale() const = 0;
   // Where the pointer is on the screen now, and the Modifier bits of the
   // keys held (for behaviours driven by timers, which have no pointer
   // message to read them from). Any thread may ask.

@@ -221,6 +221,8 @@ class HeadlessDisplay {
   // set.
   void setMonitors(std::vector<Monitor> monitors) { monitors_ = std::move(monitors); }
   const std::vector<Monitor>& monitors() const { return monitors_; }
+  // What scale() answers.
+  double scale = 1.0;
   // Where queryPointer says the pointer is, and the keys held with it.
   std::int32_t pointerX = 0;
   std::int32_t pointerY = 0;
@@ -282,6 +284,7 @@ class HeadlessUiThread final : public IUiThread {
   INativeWindow* createPopup(const Rect& bounds, IMessageHook* hook) override;
   std::vector<Monitor> monitors() override { return display_.monitors(); }
   Rect virtualScreen() override;
+  double scale() const override { return display_.scale; }
   void queryPointer(std::int32_t& screenX, std::int32_t& screenY,
                     std::int32_t& modifiers) override {
     screenX = display_.pointerX;
