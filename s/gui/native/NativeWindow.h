@@ -219,6 +219,10 @@ class INativeWindow {
   // such a window gets its keys itself.
   virtual void setFocus() = 0;
   virtual bool hasFocus() const = 0;
+  // Where this window's text caret is (client coordinates) while it has the
+  // focus: the input method shows the text being composed and its
+  // candidates there. A window without the focus is not asked.
+  virtual void setCaretSpot(std::int32_t x, std::int32_t y) = 0;
   // The reference other threads use to reach this window (see INativeHandle).
   virtual NativeHandle handle() const = 0;
 

@@ -95,6 +95,11 @@ class HeadlessWindow final : public ITopLevelWindow {
   NativeHandle handle() const override { return handle_; }
   void setFocus() override;
   bool hasFocus() const override;
+  // Kept for tests (caretSpot), only while the window has the focus.
+  void setCaretSpot(std::int32_t x, std::int32_t y) override {
+    if (hasFocus()) caretSpot_ = {x, y, 0, 0};
+  }
+  Rect caretSpot() const { return caretSpot_; }
   // Where the top-level window's keys go (the focused window, else itself).
   HeadlessWindow* keyTarget();
   void setCursor(Cursor cursor) override;
@@ -164,6 +169,7 @@ class HeadlessWindow final : public ITopLevelWindow {
   bool visible_;
   bool enabled_ = true;
   bool transparent_ = false;
+  Rect caretSpot_;
   bool destroyed_ = false;
   bool acceptFiles_ = false;
   bool acceptUrls_ = false;

@@ -228,6 +228,19 @@ void X11Window::paintDirty() {
   if (!destroyed_) paintWindow(*this, rect, erase);
 }
 
+void X11Window::setCaretSpot(std::int32_t x, std::int32_t y) {
+  if (destroyed_ || !hasFocus()) return;
+  // To the top-level window's pixels: the input context belongs to it.
+  X11Window* top = topLevel();
+  for (const X11Window* window = this; window != top && window != nullptr;
+       window = window->parent_) {
+    x += window->bounds_.x;
+    y += window->bounds_.y;
+  }
+  const Scale& scale = thread_.scaling();
+  thread_.inputMethod().setSpot(top->xid(), scale.toDevice(x), scale.toDevice(y));
+}
+
 void X11Window::clientOriginOnScreen(std::int32_t& x, std::int32_t& y) const {
   x = 0;
   y = 0;

@@ -53,6 +53,7 @@ class X11Window final : public ITopLevelWindow {
   NativeHandle handle() const override { return handle_; }
   void setFocus() override;
   bool hasFocus() const override;
+  void setCaretSpot(std::int32_t x, std::int32_t y) override;
   void setCursor(Cursor cursor) override;
   void setTimer(std::int32_t id, std::int32_t periodMs) override;
   void killTimer(std::int32_t id) override;
