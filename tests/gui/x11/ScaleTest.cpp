@@ -87,6 +87,7 @@ TEST_F(ScaleTest, PaintingIsScaledAndSharp) {
   EXPECT_EQ(pixel(window, 79, 39), 0x0000FFu);
   EXPECT_EQ(pixel(window, 78, 20), 0x0000FFu);
   EXPECT_EQ(pixel(window, 77, 20), 0xFFFFFFu);
+  onUi([&] { child->destroy(); });  // before the hook goes
 }
 
 // The pointer's position reaches hooks in logical pixels.
@@ -99,7 +100,8 @@ TEST_F(ScaleTest, PointerPositionsAreLogical) {
     seenY = message.screenY;
     return true;
   };
-  onUi([&] { top->createChild({10, 10, 60, 40}, true, &hook); });
+  native::INativeWindow* child = nullptr;
+  onUi([&] { child = top->createChild({10, 10, 60, 40}, true, &hook); });
   int originX = 0, originY = 0;
   Window unused = 0;
   XTranslateCoordinates(peer, xid(top), DefaultRootWindow(peer), 0, 0, &originX, &originY, &unused);
@@ -111,6 +113,7 @@ TEST_F(ScaleTest, PointerPositionsAreLogical) {
   ASSERT_TRUE(waitUntil([&] { return seenX.load() >= 0; }));
   EXPECT_EQ(seenX.load(), originX / 2 + 30);
   EXPECT_EQ(seenY.load(), originY / 2 + 20);
+  onUi([&] { child->destroy(); });  // before the hook goes
 }
 
 }  // namespace

@@ -248,6 +248,7 @@ TEST_F(WindowTest, TransparentWindowsShowTheirParentsPainting) {
   const native::Color face = native::systemSettings().buttonFace;
   const unsigned long faceRgb = ((face & 0xFF) << 16) | (face & 0xFF00) | ((face >> 16) & 0xFF);
   EXPECT_EQ(pixel(window, 5, 10), faceRgb);
+  onUi([&] { parent->destroy(); });  // before the hooks go
 }
 
 // A transparent box shows its parent box's background colour.
