@@ -65,7 +65,8 @@ TEST(Component, WithoutNativeWindowValuesAreKept) {
   leaf->setOffset(10, 20);
   leaf->setEnabled(false);
   leaf->repaint();
-  EXPECT_FALSE(leaf->isVisible());
+  // Shown, though not realised yet: it takes part in layouts.
+  EXPECT_TRUE(leaf->isVisible());
   EXPECT_FALSE(leaf->isEnabled());
   EXPECT_EQ(leaf->getScreenX(), 11);
   EXPECT_EQ(leaf->getScreenY(), 22);

@@ -164,4 +164,33 @@ TEST(Sizing, SpacerInARow) {
 }
 
 }  // namespace
+// A tree computes its sizes before it has any native window, and keeps
+// them once it is realised: a window can be sized before it is shown.
+TEST(Sizing, TreesLayOutBeforeTheyAreRealised) {
+  Screen screen;
+  auto column = thread::obtainOwned<win::Box>();
+  auto wide = thread::obtainOwned<win::Box>();
+  auto tall = thread::obtainOwned<win::Box>();
+  column->useColumnLayout();
+  column->setVerticalGap(4);
+  column->setInsets(2, 3, 2, 3);
+  wide->setFixedWidth(120, false);
+  wide->setFixedHeight(20, false);
+  tall->setFixedWidth(40, false);
+  tall->setFixedHeight(50, false);
+  column->add(wide.get());
+  column->add(tall.get());
+  EXPECT_EQ(column->getNativeWindow(), nullptr);
+  EXPECT_EQ(column->getPreferredWidth(), 2 + 120 + 2);
+  EXPECT_EQ(column->getPreferredHeight(), 3 + 20 + 4 + 50 + 3);
+
+  column->setParent(screen.root.get());
+  ASSERT_NE(column->getNativeWindow(), nullptr);
+  column->doLayout();
+  EXPECT_EQ(column->getPreferredWidth(), 2 + 120 + 2);
+  EXPECT_EQ(column->getPreferredHeight(), 3 + 20 + 4 + 50 + 3);
+  column->remove(wide.get());
+  column->remove(tall.get());
+}
+
 }  // namespace s::gui

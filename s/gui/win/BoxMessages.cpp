@@ -122,7 +122,9 @@ bool Box::wheelTurned(native::NativeMessage& message) {
   const bool offered = message.offered;
   for (int32_t i = 0; i < children_.getLength(); ++i) {
     IComponent* child = getChild(i);
-    if (!child->isContainer() || !child->isVisible()) continue;
+    if (!child->isContainer() || !child->isVisible() || child->getNativeWindow() == nullptr) {
+      continue;
+    }
     if (!child->containsScreenPoint(message.screenX, message.screenY)) continue;
     message.offered = true;
     const bool handled = child->getNativeWindow()->send(message);

@@ -39,7 +39,7 @@ class Component : public Interface {
     return y;
   }
   bool containsScreenPoint(std::int32_t x, std::int32_t y) const override {
-    if (!this->isVisible()) return false;
+    if (!this->isVisible() || native_ == nullptr) return false;
     const std::int32_t left = getScreenX();
     const std::int32_t top = getScreenY();
     return x >= left && y >= top && x <= left + width_ && y <= top + height_;
@@ -97,7 +97,9 @@ class Component : public Interface {
   std::int32_t getOffsetX() const { return offsetX_; }
   std::int32_t getOffsetY() const { return offsetY_; }
 
-  bool isVisible() const override { return shown_ && native_ != nullptr; }
+  // Shown or not, with or without a native window yet: a tree lays itself
+  // out (and reports its sizes) before it is realised.
+  bool isVisible() const override { return shown_; }
   void setVisible(bool show, bool relayout) override {
     if (handedToWindowThread([&] { setVisible(show, relayout); })) return;
     if (visibilityFrozen()) return;
@@ -199,7 +201,7 @@ class Component : public Interface {
       });
       return;
     }
-    if (this->isVisible()) native_->repaintRect({x, y, width, height}, true);
+    if (this->isVisible() && native_ != nullptr) native_->repaintRect({x, y, width, height}, true);
   }
   void repaint() override { repaintRect(0, 0, getClientWidth(), getClientHeight()); }
 

@@ -8,7 +8,8 @@ namespace s::gui::win {
 namespace {
 
 bool takesFocus(const IComponent& component) {
-  return component.isFocusable() && component.isVisible() && component.isEnabled();
+  return component.isFocusable() && component.isVisible() && component.isEnabled() &&
+         component.getNativeWindow() != nullptr;
 }
 
 // The focusable components in order. A hidden or disabled container hides
