@@ -67,11 +67,12 @@ class HeadlessCaptureTest : public ::testing::Test {
   }
 
   HeadlessDisplay display;
-  HeadlessUiThread ui{display};
   std::vector<std::string> order;
   Heard mainHeard{"main", order};
   Heard menuHeard{"menu", order};
   Heard submenuHeard{"submenu", order};
+  // Ends first: the hooks hear of their windows going.
+  HeadlessUiThread ui{display};
   HeadlessWindow* main = nullptr;
   HeadlessWindow* menu = nullptr;
   HeadlessWindow* submenu = nullptr;
