@@ -61,8 +61,11 @@ void XdndTarget::enter(const XClientMessageEvent& event) {
   topLevel_ = event.window;
   version_ = std::min(version, XDND_VERSION);
   // A source that vanishes mid-drag ends it: its window's destruction is
-  // reported to us (an error for a window already gone is only noted).
-  XSelectInput(thread_.display(), source_, StructureNotifyMask);
+  // reported to us (an error for a window already gone is only noted). A
+  // window of our own keeps the events it asked for.
+  if (thread_.find(source_) == nullptr) {
+    XSelectInput(thread_.display(), source_, StructureNotifyMask);
+  }
   readOffer(event);
   extendDeadline(silenceTimeout_);
 }
@@ -236,7 +239,9 @@ void XdndTarget::setTimeouts(std::chrono::milliseconds silence,
 }
 
 void XdndTarget::reset() {
-  if (source_ != 0) XSelectInput(thread_.display(), source_, NoEventMask);
+  if (source_ != 0 && thread_.find(source_) == nullptr) {
+    XSelectInput(thread_.display(), source_, NoEventMask);
+  }
   stage_ = Stage::IDLE;
   source_ = 0;
   topLevel_ = 0;
