@@ -188,6 +188,9 @@ TEST_F(HeadlessCaptureTest, DragsAndPopups) {
   ASSERT_TRUE(submenu->capturePopup(true));
   EXPECT_FALSE(main->hasCapture());
   EXPECT_EQ(mainHeard.count(MessageKind::CaptureLost), 1u);
+  // The thumb's hook ends with this body: its window goes before the
+  // thread, which would tell it.
+  menu->destroy();
 }
 
 // A pop-up that goes away, destroyed or hidden, takes the pop-ups above it
