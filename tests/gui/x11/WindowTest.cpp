@@ -262,6 +262,7 @@ TEST_F(WindowTest, TransparentBoxesShowTheParentBox) {
     outer->repaint();
   });
   EXPECT_TRUE(waitUntil([&] { return pixel(xid(inner->getNativeWindow()), 10, 10) == 0x1478C8u; }));
+  onUi([&] { inner->recycle(); });
 }
 
 // Where a hook paints nothing, the window shows the button face.
