@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "GuiFixtures.h"
 #include "s/gui/events/EventCodes.h"
@@ -284,6 +285,121 @@ TEST(BoxRouting, PrivateMessages) {
   EXPECT_EQ(child->getNativeWindow(), nullptr);
   EXPECT_EQ(child->getParent(), r.box.get());
   window->destroy();
+}
+
+// A URL drop from the native layer takes the same way as the private
+// message: through the box's URL drop target, which the box has while URL
+// dropping is on. A taken drop is finished; text without a URL is not.
+TEST(BoxRouting, UrlDropsGoThroughTheTarget) {
+  Routed r;
+  Recorder urls;
+  r.box->addUrlListener(&urls);
+  auto* window = r.screen.headless(*r.box);
+  auto urlDrop = [](std::u16string text) {
+    NativeMessage message;
+    message.kind = MessageKind::UrlDropped;
+    message.text = std::move(text);
+    return message;
+  };
+
+  // URL dropping off: no target, nothing taken.
+  EXPECT_EQ(r.box->getUrlDropTarget(), nullptr);
+  EXPECT_FALSE(r.send(urlDrop(u"https://example.org/a.png")));
+  EXPECT_TRUE(urls.events.empty());
+
+  r.box->setAcceptUrls(true);
+  ASSERT_NE(r.box->getUrlDropTarget(), nullptr);
+  EXPECT_TRUE(r.send(urlDrop(u"https://example.org/a.png\nA title")));
+  EXPECT_EQ(r.box->getDroppedUrl(), u"https://example.org/a.png");
+  EXPECT_EQ(r.box->getUrlDropTarget()->getUrl(), u"https://example.org/a.png");
+  ASSERT_EQ(urls.events.size(), 1u);
+  EXPECT_EQ(urls.events[0].source, r.box.get());
+  EXPECT_EQ(urls.events[0].code, events::URL_DROPPED);
+  EXPECT_EQ(r.screen.display.count(Op::FINISH_DROP, window), 1);
+
+  // Unusable text, as native message or private message: refused, the last
+  // URL kept, the drop not finished.
+  EXPECT_FALSE(r.send(urlDrop(u"https://example.org/\u0001")));
+  NativeMessage message;
+  message.kind = MessageKind::Private;
+  message.code = win::Box::URL_DROPPED_MESSAGE;
+  message.text = u"";
+  EXPECT_FALSE(r.send(message));
+  EXPECT_EQ(r.box->getDroppedUrl(), u"https://example.org/a.png");
+  EXPECT_EQ(urls.events.size(), 1u);
+  EXPECT_EQ(r.screen.display.count(Op::FINISH_DROP, window), 1);
+
+  // The target's word reaches the box only from its own target.
+  r.box->onEvent(r.box.get(), events::URL_RECEIVED);
+  EXPECT_EQ(urls.events.size(), 1u);
+
+  r.box->setAcceptUrls(false);
+  EXPECT_EQ(r.box->getUrlDropTarget(), nullptr);
+  EXPECT_FALSE(window->acceptsUrls());
+  EXPECT_FALSE(r.send(urlDrop(u"https://example.org/b.png")));
+  EXPECT_EQ(urls.events.size(), 1u);
+}
+
+// The native layer's Detached takes the same way as the private message:
+// the box lets go of its window (the platform destroys it), and its
+// children's windows go; the tree stays.
+TEST(BoxRouting, DetachedLetsGoOfTheWindow) {
+  Routed r;
+  auto child = thread::own(Leaf::make(1, 1, 1, 1));
+  r.box->add(child.get());
+  auto* window = r.screen.headless(*r.box);
+  auto* childWindow = r.screen.headless(*child);
+  NativeMessage detached;
+  detached.kind = MessageKind::Detached;
+  EXPECT_TRUE(r.send(detached));
+  EXPECT_EQ(r.box->getNativeWindow(), nullptr);
+  EXPECT_FALSE(window->isDestroyed());
+  EXPECT_TRUE(childWindow->isDestroyed());
+  EXPECT_EQ(child->getParent(), r.box.get());
+  // Without its window the box reaches no window any more.
+  r.screen.display.clearCalls();
+  r.box->setBounds(0, 0, 50, 50);
+  r.box->repaint();
+  EXPECT_TRUE(r.screen.display.calls().empty());
+  window->destroy();
+}
+
+// A headless user-interface thread that ends with windows open tells their
+// hooks, children first, and destroys them: the boxes on them let go.
+TEST(BoxRouting, EndingTheUiThreadDetachesTheBoxes) {
+  native::headless::HeadlessDisplay display;
+  auto root = thread::obtainOwned<test::RootWindow>();
+  auto outer = thread::obtainOwned<win::Box>();
+  auto inner = thread::obtainOwned<win::Box>();
+  auto leaf = thread::own(Leaf::make(1, 1, 1, 1));
+  std::vector<native::headless::HeadlessWindow*> windows;
+  {
+    native::headless::HeadlessUiThread ui(display);
+    root->nativeRoot = ui.createWindow({0, 0, 200, 200}, nullptr);
+    outer->setParent(root.get());
+    outer->add(inner.get());
+    inner->add(leaf.get());
+    for (const IComponent* component :
+         {static_cast<IComponent*>(outer.get()), static_cast<IComponent*>(inner.get()),
+          static_cast<IComponent*>(leaf.get())}) {
+      windows.push_back(
+          static_cast<native::headless::HeadlessWindow*>(component->getNativeWindow()));
+    }
+  }
+  for (const IComponent* component :
+       {static_cast<IComponent*>(outer.get()), static_cast<IComponent*>(inner.get()),
+        static_cast<IComponent*>(leaf.get())}) {
+    EXPECT_EQ(component->getNativeWindow(), nullptr);
+  }
+  for (const auto* window : windows)
+    EXPECT_TRUE(window->isDestroyed());
+  EXPECT_EQ(leaf->getParent(), inner.get());
+  EXPECT_EQ(inner->getParent(), outer.get());
+  // Each window was destroyed once: the leaf's by the inner box, the rest
+  // with the top-level window.
+  EXPECT_EQ(display.count(Op::DESTROY), 2);
+  EXPECT_EQ(display.count(Op::DESTROY, windows[2]), 1);
+  root->nativeRoot = nullptr;
 }
 
 TEST(BoxRouting, BoxIgnoresEventsSentToIt) {

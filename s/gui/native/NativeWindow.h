@@ -80,6 +80,12 @@ enum class MessageKind : std::int32_t {
   // outside the pop-ups of the chain, or the pop-up it was opened from went
   // away. The pop-up is expected to close.
   PopupDismissed,
+  // `text`: the URL dropped on a window that takes URLs; the hook calls
+  // finishDrop when it takes it.
+  UrlDropped,
+  // The user-interface thread is ending and takes the window down itself:
+  // the hook lets go of it (children get it before their parents).
+  Detached,
 };
 
 // Key codes of `NativeMessage::key` the toolkit itself acts on (the
@@ -200,7 +206,7 @@ class INativeWindow {
   virtual bool hasPopupCapture() const = 0;
   // Whether file drops (as local paths) and URL drops reach this window.
   virtual void acceptDrops(bool files, bool urls) = 0;
-  // Called by the hook while it handles FilesDropped: the drop was taken (on
+  // Called by the hook while it handles FilesDropped or UrlDropped: the drop was taken (on
   // X11 the drop source then hears that it was accepted; it hears the end of
   // every drop, taken or not).
   virtual void finishDrop() = 0;
@@ -310,7 +316,8 @@ struct Monitor {
 
 // A user-interface thread with its own connection to the window system. Every
 // window it creates lives on it: messages, timers, drops and painting are
-// handled there. Destroying it ends the thread and every window still open.
+// handled there. Destroying it ends the thread and every window still open,
+// each hook told Detached first (hooks must outlive the thread).
 class IUiThread {
  public:
   virtual ~IUiThread() = default;

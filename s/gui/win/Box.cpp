@@ -50,13 +50,18 @@ void Box::clear() {
   droppedUrl_.clear();
   wheelLines_ = 0;
   acceptFiles_ = acceptUrls_ = false;
+  thread::recycleAndNull(urlDropTarget_);
   hover_ = false;
   mousePassThrough_ = false;
   visibilityFrozen_ = false;
   setDecorator(nullptr, false);
 }
 
-void Box::onEvent(base::IObject*, int32_t) {}
+void Box::onEvent(base::IObject* source, int32_t code) {
+  if (source == nullptr || source != urlDropTarget_ || code != events::URL_RECEIVED) return;
+  droppedUrl_ = urlDropTarget_->getUrl();
+  tell(urlListeners_, events::URL_DROPPED);
+}
 
 // Sizes.
 
@@ -397,6 +402,12 @@ void Box::setAcceptFiles(bool on) {
 void Box::setAcceptUrls(bool on) {
   if (handedToWindowThread([&] { setAcceptUrls(on); })) return;
   acceptUrls_ = on;
+  if (!on) {
+    thread::recycleAndNull(urlDropTarget_);
+  } else if (urlDropTarget_ == nullptr) {
+    urlDropTarget_ = UrlDropTarget::obtain();
+    urlDropTarget_->setListener(this);
+  }
   if (native() != nullptr) native()->acceptDrops(acceptFiles_, acceptUrls_);
 }
 

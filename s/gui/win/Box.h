@@ -7,6 +7,7 @@
 #include "s/col/_array/ArrayP.h"
 #include "s/gui/IBox.h"
 #include "s/gui/win/Component.h"
+#include "s/gui/win/UrlDropTarget.h"
 #include "s/str/StrArray.h"
 #include "s/thread/Pool.h"
 
@@ -32,7 +33,9 @@ class Box final : public thread::PooledObject<Box, Component<IBox>> {
 
   void clear() override;
 
-  // IEventListener: a box ignores the events sent to it.
+  // IEventListener: a box ignores the events sent to it, except its URL
+  // drop target's word that a URL came (URL_RECEIVED), which becomes the
+  // box's URL event.
   void onEvent(base::IObject* source, std::int32_t code) override;
 
   // IComponent.
@@ -112,6 +115,8 @@ class Box final : public thread::PooledObject<Box, Component<IBox>> {
 
   // Not part of the box's interface: what tests and the skins read back.
   base::IObject* getDecorator() const { return decorator_; }
+  // Present while URL dropping is on.
+  const UrlDropTarget* getUrlDropTarget() const { return urlDropTarget_; }
   bool isHovered() const { return hover_; }
   std::int32_t getLeftInset() const { return leftInset_; }
   std::int32_t getTopInset() const { return topInset_; }
@@ -139,6 +144,12 @@ class Box final : public thread::PooledObject<Box, Component<IBox>> {
   void attachChild(IComponent* child);
   void detachChildrenNatives();
   bool filesDropped(const native::NativeMessage& message);
+  // A URL drop, from the native layer or as the private message: taken
+  // through the URL drop target while URL dropping is on.
+  bool urlDropped(const native::NativeMessage& message);
+  // The native window goes away without the box: the box and its children
+  // let go of their windows, keeping the tree.
+  void detached();
   void mouseMoved(const native::NativeMessage& message);
   bool passToWindow(native::NativeMessage& message);
   bool wheelTurned(native::NativeMessage& message);
@@ -185,6 +196,7 @@ class Box final : public thread::PooledObject<Box, Component<IBox>> {
   bool visibilityFrozen_;
   base::IObject* decorator_ = nullptr;
   bool decoratorOwned_ = false;
+  UrlDropTarget* urlDropTarget_ = nullptr;
 };
 
 }  // namespace s::gui::win

@@ -12,6 +12,11 @@ bool Box::beforeDefault(native::NativeMessage& message) {
   switch (message.kind) {
     case native::MessageKind::FilesDropped:
       return filesDropped(message);
+    case native::MessageKind::UrlDropped:
+      return urlDropped(message);
+    case native::MessageKind::Detached:
+      detached();
+      return true;
     case native::MessageKind::MouseMove:
       mouseMoved(message);
       return passToWindow(message);
@@ -51,18 +56,9 @@ bool Box::beforeDefault(native::NativeMessage& message) {
           static_cast<IComponent*>(message.component)->setParent(this);
           return true;
         case URL_DROPPED_MESSAGE:
-          droppedUrl_ = message.text;
-          tell(urlListeners_, events::URL_DROPPED);
-          return true;
+          return urlDropped(message);
         case DETACH_MESSAGE:
-          // The platform takes the window down itself; the box lets go of it
-          // and of its children's windows.
-          if (native() != nullptr) {
-            detachChildrenNatives();
-            forgetNative();
-            for (int32_t i = 0; i < children_.getLength(); ++i)
-              getChild(i)->setParent(this);
-          }
+          detached();
           return true;
         default:
           return false;
@@ -98,6 +94,26 @@ bool Box::filesDropped(const native::NativeMessage& message) {
   tell(dropListeners_, events::FILES_DROPPED);
   if (native() != nullptr) native()->finishDrop();
   return true;
+}
+
+bool Box::urlDropped(const native::NativeMessage& message) {
+  // The target tells the box (onEvent), which keeps the URL and tells the
+  // URL listeners.
+  if (urlDropTarget_ == nullptr || !urlDropTarget_->drop(message.text)) return false;
+  if (native() != nullptr) native()->finishDrop();
+  return true;
+}
+
+// The platform takes the window down itself. The children's windows go
+// first, through the box (a child box that already let go of its own has
+// none left to destroy); then the box forgets its window, so that nothing
+// reaches it afterwards, and its children stay in the tree without windows.
+void Box::detached() {
+  if (native() == nullptr) return;
+  detachChildrenNatives();
+  forgetNative();
+  for (int32_t i = 0; i < children_.getLength(); ++i)
+    getChild(i)->setParent(this);
 }
 
 // Hovering follows the pointer's crossings, without holding the pointer: the

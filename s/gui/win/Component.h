@@ -304,7 +304,12 @@ class Component : public Interface {
   bool isShown() const { return shown_; }
   void setShown(bool shown) { shown_ = shown; }
   native::INativeWindow* native() const { return native_; }
-  void forgetNative() { native_ = nullptr; }
+  // Lets go of the native window without destroying it (the platform takes
+  // it down): calls from other threads no longer go to its thread either.
+  void forgetNative() {
+    native_ = nullptr;
+    handle_.store(nullptr);
+  }
   // A component that makes its own native window (a top-level window) hands
   // it over here, on the window's thread.
   void adoptNative(native::INativeWindow* window) {

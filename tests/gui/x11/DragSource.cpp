@@ -46,7 +46,18 @@ void DragSource::sendClient(Window target, Atom type, long l1, long l2, long l3,
   XFlush(display_);
 }
 
-void DragSource::enter(Window target, const std::vector<std::string>& types) {
+void DragSource::enter(Window target, const std::vector<std::string>& types,
+                       const std::vector<std::string>& actions) {
+  if (!actions.empty()) {
+    std::vector<Atom> allowed;
+    for (const std::string& action : actions)
+      allowed.push_back(atom(action.c_str()));
+    XChangeProperty(display_, window_, atom("XdndActionList"), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(allowed.data()),
+                    static_cast<int>(allowed.size()));
+  } else {
+    XDeleteProperty(display_, window_, atom("XdndActionList"));
+  }
   std::vector<Atom> atoms;
   for (const std::string& type : types)
     atoms.push_back(atom(type.c_str()));
@@ -61,9 +72,9 @@ void DragSource::enter(Window target, const std::vector<std::string>& types) {
              static_cast<long>(atoms[0]), static_cast<long>(atoms[1]), static_cast<long>(atoms[2]));
 }
 
-DragSource::Answer DragSource::position(Window target, int rootX, int rootY) {
+DragSource::Answer DragSource::position(Window target, int rootX, int rootY, const char* action) {
   sendClient(target, atom("XdndPosition"), 0, (static_cast<long>(rootX) << 16) | rootY, CurrentTime,
-             static_cast<long>(atom("XdndActionCopy")));
+             static_cast<long>(atom(action)));
   Answer status;
   XEvent event;
   const Atom type = atom("XdndStatus");
@@ -82,7 +93,14 @@ void DragSource::leave(Window target) {
   sendClient(target, atom("XdndLeave"), 0, 0, 0, 0);
 }
 
-DragSource::Finished DragSource::drop(Window target, const std::string& list, Transfer transfer) {
+DragSource::Finished& DragSource::noteFinished(const XEvent& event, Finished& finished) {
+  finished.received = true;
+  finished.accepted = (event.xclient.data.l[1] & 1) != 0;
+  finished.action = static_cast<Atom>(event.xclient.data.l[2]);
+  return finished;
+}
+
+DragSource::Finished DragSource::drop(Window target, const Offer& offer, Transfer transfer) {
   sendClient(target, atom("XdndDrop"), 0, CurrentTime, 0, 0);
   Finished finished;
   const Atom finishedType = atom("XdndFinished");
@@ -93,19 +111,37 @@ DragSource::Finished DragSource::drop(Window target, const std::string& list, Tr
   })) {
     if (event.type == SelectionRequest) {
       finished.dataRequested = true;
-      answerRequest(event.xselectionrequest, list, transfer);
+      const XSelectionRequestEvent& request = event.xselectionrequest;
+      char* name = XGetAtomName(display_, request.target);
+      const std::string type = name != nullptr ? name : "";
+      if (name != nullptr) XFree(name);
+      finished.requestedTypes.push_back(type);
+      const auto found = offer.find(type);
+      answerRequest(request, found != offer.end() ? &found->second : nullptr, transfer);
       continue;
     }
+    noteFinished(event, finished);
     finished.received = static_cast<Window>(event.xclient.data.l[0]) == target;
-    finished.accepted = (event.xclient.data.l[1] & 1) != 0;
-    finished.action = static_cast<Atom>(event.xclient.data.l[2]);
     break;
   }
   return finished;
 }
 
-void DragSource::answerRequest(const XSelectionRequestEvent& request, const std::string& list,
+DragSource::Finished DragSource::awaitFinished() {
+  Finished finished;
+  const Atom finishedType = atom("XdndFinished");
+  XEvent event;
+  if (nextEvent(event, [&](const XEvent& e) {
+        return e.type == ClientMessage && e.xclient.message_type == finishedType;
+      })) {
+    noteFinished(event, finished);
+  }
+  return finished;
+}
+
+void DragSource::answerRequest(const XSelectionRequestEvent& request, const std::string* data,
                                Transfer transfer) {
+  if (transfer == Transfer::SILENT) return;
   XEvent notify{};
   notify.xselection.type = SelectionNotify;
   notify.xselection.requestor = request.requestor;
@@ -113,12 +149,12 @@ void DragSource::answerRequest(const XSelectionRequestEvent& request, const std:
   notify.xselection.target = request.target;
   notify.xselection.time = request.time;
   notify.xselection.property = None;
-  const bool wanted = request.target == atom("text/uri-list");
-  if (transfer == Transfer::REFUSED || !wanted) {
+  if (transfer == Transfer::REFUSED || data == nullptr) {
     XSendEvent(display_, request.requestor, False, NoEventMask, &notify);
     XFlush(display_);
     return;
   }
+  const std::string& list = *data;
   notify.xselection.property = request.property;
   if (transfer == Transfer::WHOLE) {
     XChangeProperty(display_, request.requestor, request.property, request.target, 8,

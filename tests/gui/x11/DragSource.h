@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,9 @@ namespace s::gui::test {
 // came within the tests' time limit.
 bool waitForEvent(Display* display, XEvent& event, const std::function<bool(const XEvent&)>& match);
 
-// Another program dragging a file list onto our windows by the XDND
-// protocol, on a connection of its own. Every wait ends after the tests' time
+// Another program dragging onto our windows by the XDND protocol, on a
+// connection of its own: a file manager's file list, a browser's link (its
+// types and data as it offers them). Every wait ends after the tests' time
 // limit; a reply that did not come reads as not received.
 class DragSource {
  public:
@@ -22,7 +24,10 @@ class DragSource {
     WHOLE,        // the list in one property
     INCREMENTAL,  // an INCR transfer in small pieces
     REFUSED,      // the conversion fails (no property)
+    SILENT,       // the request is never answered
   };
+  // The data offered, by type name.
+  using Offer = std::map<std::string, std::string>;
 
   struct Answer {
     bool received = false;
@@ -33,21 +38,35 @@ class DragSource {
     bool received = false;
     bool accepted = false;
     Atom action = None;
-    // Whether our data was asked for before the drop finished.
+    // Whether our data was asked for before the drop finished, and as
+    // which types, in order.
     bool dataRequested = false;
+    std::vector<std::string> requestedTypes;
   };
 
   explicit DragSource(Display* display);
   ~DragSource();
 
-  // XdndEnter offering `types` (more than three go through XdndTypeList).
-  void enter(Window target, const std::vector<std::string>& types);
-  // XdndPosition at a point on the screen; waits for XdndStatus.
-  Answer position(Window target, int rootX, int rootY);
+  // XdndEnter offering `types` (more than three go through XdndTypeList),
+  // with the actions allowed in XdndActionList when any are given.
+  void enter(Window target, const std::vector<std::string>& types,
+             const std::vector<std::string>& actions = {});
+  // XdndPosition at a point on the screen asking for `action`; waits for
+  // XdndStatus.
+  Answer position(Window target, int rootX, int rootY, const char* action = "XdndActionCopy");
   void leave(Window target);
-  // XdndDrop, then answers the request for the data with `list` as asked,
-  // until XdndFinished arrives.
-  Finished drop(Window target, const std::string& list, Transfer transfer);
+  // XdndDrop, then answers the requests for the data as asked (with the
+  // offer's data of the type asked for; refused for other types), until
+  // XdndFinished arrives.
+  Finished drop(Window target, const Offer& offer, Transfer transfer);
+  // A file list as text/uri-list.
+  Finished drop(Window target, const std::string& list, Transfer transfer) {
+    return drop(target, Offer{{"text/uri-list", list}}, transfer);
+  }
+  // Waits for XdndFinished without dropping (a target giving up a drag).
+  Finished awaitFinished();
+  // The source's window, as XDND messages name it.
+  Window window() const { return window_; }
 
   Atom atom(const char* name) const { return XInternAtom(display_, name, False); }
 
@@ -56,7 +75,9 @@ class DragSource {
   bool nextEvent(XEvent& event, const std::function<bool(const XEvent&)>& match) {
     return waitForEvent(display_, event, match);
   }
-  void answerRequest(const XSelectionRequestEvent& request, const std::string& list,
+  // Reads XdndFinished from the event.
+  Finished& noteFinished(const XEvent& event, Finished& finished);
+  void answerRequest(const XSelectionRequestEvent& request, const std::string* data,
                      Transfer transfer);
 
   Display* display_;

@@ -67,11 +67,12 @@ class HeadlessCaptureTest : public ::testing::Test {
   }
 
   HeadlessDisplay display;
-  HeadlessUiThread ui{display};
   std::vector<std::string> order;
   Heard mainHeard{"main", order};
   Heard menuHeard{"menu", order};
   Heard submenuHeard{"submenu", order};
+  // Ends first: the hooks hear of their windows going.
+  HeadlessUiThread ui{display};
   HeadlessWindow* main = nullptr;
   HeadlessWindow* menu = nullptr;
   HeadlessWindow* submenu = nullptr;
@@ -187,6 +188,9 @@ TEST_F(HeadlessCaptureTest, DragsAndPopups) {
   ASSERT_TRUE(submenu->capturePopup(true));
   EXPECT_FALSE(main->hasCapture());
   EXPECT_EQ(mainHeard.count(MessageKind::CaptureLost), 1u);
+  // The thumb's hook ends with this body: its window goes before the
+  // thread, which would tell it.
+  menu->destroy();
 }
 
 // A pop-up that goes away, destroyed or hidden, takes the pop-ups above it

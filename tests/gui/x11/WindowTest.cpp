@@ -264,6 +264,7 @@ TEST_F(WindowTest, TransparentBoxesShowTheParentBox) {
     outer->repaint();
   });
   EXPECT_TRUE(waitUntil([&] { return pixel(xid(inner->getNativeWindow()), 10, 10) == 0x1478C8u; }));
+  onUi([&] { inner->recycle(); });
 }
 
 // The caret of the window with the keys is where the input method puts the

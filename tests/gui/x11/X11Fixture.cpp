@@ -52,9 +52,12 @@ void X11Test::SetUp() {
 
 void X11Test::TearDown() {
   if (ui != nullptr) {
+    // The window goes with the children the test made, whose hooks may be
+    // gone with the test's body: ending the thread would tell them.
     onUi([&] {
       boxes_.clear();
       root.reset();
+      top->destroy();
     });
     // Ending the thread takes the windows still open with it.
     ui.reset();

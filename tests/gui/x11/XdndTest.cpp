@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "s/gui/events/EventCodes.h"
 
 #include "DragSource.h"
+#include "s/gui/native/x11/UiThread.h"
 
 namespace s::gui::test {
 namespace {
@@ -59,6 +61,14 @@ class XdndTest : public X11Test {
   static constexpr int TAKING_X = 40 + 20 + 50;
   static constexpr int REFUSING_X = 40 + 180 + 50;
   static constexpr int BOXES_Y = 30 + 20 + 40;
+
+  // The drop target of the window's thread; on that thread only.
+  native::x11::XdndTarget& xdnd() { return static_cast<native::x11::UiThread&>(*ui).xdnd(); }
+  bool dragFollowed() {
+    bool busy = false;
+    onUi([&] { busy = xdnd().busy(); });
+    return busy;
+  }
 
   win::Box* taking = nullptr;
   win::Box* refusing = nullptr;
@@ -161,6 +171,59 @@ TEST_F(XdndTest, LeaveForgetsTheDrag) {
   std::size_t events = 0;
   EXPECT_EQ(droppedFiles(events), PATHS);
   EXPECT_EQ(events, 1u);
+}
+
+// Time limits short enough for tests: a drag silent for this long, or a
+// drop whose data does not come in this time, is given up.
+constexpr std::chrono::milliseconds SHORT_LIMIT{200};
+
+// A source that drops and never answers the request for the data: the drop
+// is given up with XdndFinished refused, and the next drag goes through.
+TEST_F(XdndTest, DropWhoseDataNeverComesIsGivenUp) {
+  onUi([&] { xdnd().setTimeouts(native::x11::XdndTarget::SILENCE_TIMEOUT, SHORT_LIMIT); });
+  {
+    DragSource silent(peer);
+    silent.enter(xid(top), FILE_TYPES);
+    ASSERT_TRUE(silent.position(xid(top), TAKING_X, BOXES_Y).accepted);
+    const DragSource::Finished finished = silent.drop(xid(top), LIST, Transfer::SILENT);
+    ASSERT_TRUE(finished.received);
+    EXPECT_TRUE(finished.dataRequested);
+    EXPECT_FALSE(finished.accepted);
+    EXPECT_FALSE(dragFollowed());
+  }
+  DragSource source(peer);
+  source.enter(xid(top), FILE_TYPES);
+  ASSERT_TRUE(source.position(xid(top), TAKING_X, BOXES_Y).accepted);
+  EXPECT_TRUE(source.drop(xid(top), LIST, Transfer::WHOLE).accepted);
+  std::size_t events = 0;
+  EXPECT_EQ(droppedFiles(events), PATHS);
+  EXPECT_EQ(events, 1u);
+}
+
+// A source that enters and then falls silent, never dropping nor leaving:
+// the drag is given up and the source hears so.
+TEST_F(XdndTest, SilentDragIsGivenUp) {
+  onUi([&] { xdnd().setTimeouts(SHORT_LIMIT, SHORT_LIMIT); });
+  DragSource source(peer);
+  source.enter(xid(top), FILE_TYPES);
+  ASSERT_TRUE(source.position(xid(top), TAKING_X, BOXES_Y).accepted);
+  const DragSource::Finished finished = source.awaitFinished();
+  ASSERT_TRUE(finished.received);
+  EXPECT_FALSE(finished.accepted);
+  EXPECT_FALSE(dragFollowed());
+}
+
+// A source whose window is destroyed mid-drag ends the drag at once, long
+// before any time limit.
+TEST_F(XdndTest, SourceDestroyedMidDragEndsIt) {
+  onUi([&] { xdnd().setTimeouts(std::chrono::minutes(10), std::chrono::minutes(10)); });
+  {
+    DragSource source(peer);
+    source.enter(xid(top), FILE_TYPES);
+    ASSERT_TRUE(source.position(xid(top), TAKING_X, BOXES_Y).accepted);
+    EXPECT_TRUE(dragFollowed());
+  }
+  EXPECT_TRUE(waitUntil([&] { return !dragFollowed(); }));
 }
 
 }  // namespace

@@ -351,12 +351,42 @@ std::int32_t HeadlessDisplay::count(Op op) const {
 
 namespace s::gui::native::headless {
 
+namespace {
+
+void collectChildrenFirst(HeadlessWindow* window, std::vector<HeadlessWindow*>& order) {
+  for (HeadlessWindow* child : window->children())
+    collectChildrenFirst(child, order);
+  order.push_back(window);
+}
+
+}  // namespace
+
+HeadlessUiThread::~HeadlessUiThread() {
+  std::vector<HeadlessWindow*> order;
+  for (HeadlessWindow* window : windows_) {
+    if (!window->isDestroyed()) collectChildrenFirst(window, order);
+  }
+  // The display keeps every window it made, so a window a hook destroyed
+  // meanwhile is still there to be skipped.
+  for (HeadlessWindow* window : order) {
+    NativeMessage message;
+    message.kind = MessageKind::Detached;
+    window->send(message);
+  }
+  for (HeadlessWindow* window : windows_)
+    window->destroy();
+}
+
 ITopLevelWindow* HeadlessUiThread::createWindow(const Rect& bounds, IMessageHook* hook) {
-  return display_.createTopLevel(bounds, hook);
+  HeadlessWindow* window = display_.createTopLevel(bounds, hook);
+  windows_.push_back(window);
+  return window;
 }
 
 INativeWindow* HeadlessUiThread::createPopup(const Rect& bounds, IMessageHook* hook) {
-  return display_.createPopup(bounds, hook);
+  HeadlessWindow* window = display_.createPopup(bounds, hook);
+  windows_.push_back(window);
+  return window;
 }
 
 Rect HeadlessUiThread::virtualScreen() {

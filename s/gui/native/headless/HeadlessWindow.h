@@ -282,6 +282,11 @@ class HeadlessDisplay {
 class HeadlessUiThread final : public IUiThread {
  public:
   explicit HeadlessUiThread(HeadlessDisplay& display) : display_(display) {}
+  // As on X11: the windows it made that are still open are destroyed, each
+  // hook told Detached first, children before parents.
+  ~HeadlessUiThread() override;
+  HeadlessUiThread(const HeadlessUiThread&) = delete;
+  HeadlessUiThread& operator=(const HeadlessUiThread&) = delete;
 
   bool isCurrent() const override { return true; }
   void call(const std::function<void()>& task) override { task(); }
@@ -304,6 +309,8 @@ class HeadlessUiThread final : public IUiThread {
  private:
   HeadlessDisplay& display_;
   std::deque<std::function<void()>> tasks_;
+  // The top-level windows and pop-ups it made.
+  std::vector<HeadlessWindow*> windows_;
 };
 
 // Starts headless user-interface threads on one display.

@@ -31,6 +31,11 @@ struct Atoms {
   Atom xdndTypeList;
   Atom xdndActionCopy;
   Atom textUriList;
+  // Dropping links: the action a link takes, the actions a source offers,
+  // and the URL format of browsers (UTF-16, the URL and a title line).
+  Atom xdndActionLink;
+  Atom xdndActionList;
+  Atom textXMozUrl;
   Atom incr;
   // Where a converted drop is put on our window.
   Atom dropProperty;

@@ -39,6 +39,9 @@ void UiThread::dispatch(XEvent& event) {
     case PropertyNotify:
       xdnd_.propertyNotify(event.xproperty);
       break;
+    case DestroyNotify:
+      xdnd_.destroyNotify(event.xdestroywindow);
+      break;
     case Expose:
       if (window != nullptr) {
         const XExposeEvent& expose = event.xexpose;

@@ -5,6 +5,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -18,6 +19,37 @@ namespace {
 
 // The user-interface thread running on this thread, if any.
 thread_local UiThread* currentUiThread = nullptr;
+
+// The earlier of two time-outs in milliseconds, where -1 stands for none.
+int sooner(int a, int b) {
+  if (a < 0) return b;
+  if (b < 0) return a;
+  return std::min(a, b);
+}
+
+void collectChildrenFirst(const X11Window& window, std::vector<Window>& order) {
+  for (const X11Window* child : window.children())
+    collectChildrenFirst(*child, order);
+  order.push_back(window.xid());
+}
+
+// Tells every window's hook that the window goes without it (Detached),
+// children before their parents, so that a component lets go of its window
+// while the windows below it are still there: a box destroys what windows
+// of its children are left, and no hook hears of a window already gone
+// (each is looked up again before it is told).
+void detachAll(UiThread& thread, const std::vector<X11Window*>& roots) {
+  std::vector<Window> order;
+  for (const X11Window* root : roots)
+    collectChildrenFirst(*root, order);
+  for (const Window xid : order) {
+    X11Window* window = thread.find(xid);
+    if (window == nullptr || window->isDestroyed()) continue;
+    NativeMessage message;
+    message.kind = MessageKind::Detached;
+    window->deliver(message);
+  }
+}
 
 }  // namespace
 
@@ -102,6 +134,7 @@ void UiThread::loop() {
     }
     runTasks();
     timers_.fireDue();
+    xdnd_.expire();
     paintScheduled();
     freeReleased();
     {
@@ -112,7 +145,8 @@ void UiThread::loop() {
     // are handled before sleeping.
     if (XPending(display_) > 0) continue;
     pollfd waits[2] = {{connection, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
-    if (poll(waits, 2, timers_.timeoutMs()) > 0 && (waits[1].revents & POLLIN) != 0) {
+    const int timeout = sooner(timers_.timeoutMs(), xdnd_.timeoutMs());
+    if (poll(waits, 2, timeout) > 0 && (waits[1].revents & POLLIN) != 0) {
       std::uint64_t count = 0;
       [[maybe_unused]] const ssize_t got = read(wakeFd_, &count, sizeof count);
     }
@@ -120,9 +154,15 @@ void UiThread::loop() {
 }
 
 void UiThread::close() {
-  // The windows go without messages, and the connection takes the grabs.
+  // The connection takes the grabs. The hooks hear that their windows go,
+  // then the windows go without further messages.
   capture_.clear();
   std::vector<X11Window*> open;
+  for (const auto& [xid, window] : windows_) {
+    if (window->parent() == nullptr) open.push_back(window.get());
+  }
+  detachAll(*this, open);
+  open.clear();
   for (const auto& [xid, window] : windows_) {
     if (window->parent() == nullptr) open.push_back(window.get());
   }

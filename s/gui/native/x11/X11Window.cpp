@@ -283,9 +283,9 @@ bool X11Window::hasPopupCapture() const {
   return thread_.capture().holdsPopup(this);
 }
 
-// URLs dragged from browsers are not taken here: only file lists.
-void X11Window::acceptDrops(bool files, bool) {
+void X11Window::acceptDrops(bool files, bool urls) {
   acceptFiles_ = files;
+  acceptUrls_ = urls;
 }
 
 void X11Window::setFocus() {

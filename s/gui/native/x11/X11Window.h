@@ -75,7 +75,8 @@ class X11Window final : public ITopLevelWindow {
 
   // On the thread: the hook, then the default handling and afterDefault.
   bool deliver(NativeMessage& message);
-  // Delivers dropped files; true when the hook took the drop (finishDrop).
+  // Delivers dropped files or a dropped URL; true when the hook took the
+  // drop (finishDrop).
   bool deliverDrop(NativeMessage& message);
 
   Window xid() const { return window_; }
@@ -85,6 +86,7 @@ class X11Window final : public ITopLevelWindow {
   UiThread& thread() const { return thread_; }
   bool isDestroyed() const { return destroyed_; }
   bool acceptsFiles() const { return acceptFiles_; }
+  bool acceptsUrls() const { return acceptUrls_; }
   // Whether input reaches the window: it and every window above it enabled.
   bool takesInput() const;
   // Shown, with a size X can give a window, and its parents likewise.
@@ -141,6 +143,7 @@ class X11Window final : public ITopLevelWindow {
   bool enabled_ = true;
   bool destroyed_ = false;
   bool acceptFiles_ = false;
+  bool acceptUrls_ = false;
   bool dropTaken_ = false;
   std::atomic<bool> closed_{false};
   std::atomic<bool> transparent_{false};

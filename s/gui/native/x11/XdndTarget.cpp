@@ -1,17 +1,13 @@
 #include "s/gui/native/x11/XdndTarget.h"
 
 #include <X11/Xatom.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <vector>
 
-#include "s/gui/native/UriList.h"
 #include "s/gui/native/x11/Property.h"
 #include "s/gui/native/x11/UiThread.h"
 #include "s/gui/native/x11/X11Window.h"
-#include "s/str/Utf.h"
 
 namespace s::gui::native::x11 {
 
@@ -22,10 +18,8 @@ constexpr long XDND_VERSION = 5;
 constexpr long XDND_OLDEST = 3;
 constexpr std::size_t MAX_TYPES = 1024;
 
-std::string hostName() {
-  std::array<char, 256> name{};
-  if (gethostname(name.data(), name.size() - 1) != 0) return {};
-  return std::string(name.data());
+bool contains(const std::vector<Atom>& atoms, Atom atom) {
+  return std::find(atoms.begin(), atoms.end(), atom) != atoms.end();
 }
 
 }  // namespace
@@ -41,14 +35,15 @@ bool XdndTarget::clientMessage(const XClientMessageEvent& event) {
   if (event.format != 32) return false;
   const Atom type = event.message_type;
   const auto source = static_cast<Window>(event.data.l[0]);
+  const bool ours = stage_ == Stage::DRAGGING && source == source_;
   if (type == atoms.xdndEnter) {
     enter(event);
   } else if (type == atoms.xdndPosition) {
-    if (stage_ == Stage::DRAGGING && source == source_) position(event);
+    if (ours) position(event);
   } else if (type == atoms.xdndLeave) {
-    if (stage_ == Stage::DRAGGING && source == source_) reset();
+    if (ours) reset();
   } else if (type == atoms.xdndDrop) {
-    if (stage_ == Stage::DRAGGING && source == source_) drop(event);
+    if (ours) drop(event);
   } else {
     return false;
   }
@@ -57,7 +52,7 @@ bool XdndTarget::clientMessage(const XClientMessageEvent& event) {
 
 void XdndTarget::enter(const XClientMessageEvent& event) {
   // A drop still waiting for its data is given up: its source has moved on.
-  if (stage_ == Stage::CONVERTING || stage_ == Stage::RECEIVING) finish(false);
+  if (stage_ == Stage::CONVERTING || stage_ == Stage::RECEIVING) finish(false, None);
   reset();
   const long version = (static_cast<unsigned long>(event.data.l[1]) >> 24) & 0xFF;
   if (version < XDND_OLDEST) return;
@@ -65,37 +60,76 @@ void XdndTarget::enter(const XClientMessageEvent& event) {
   source_ = static_cast<Window>(event.data.l[0]);
   topLevel_ = event.window;
   version_ = std::min(version, XDND_VERSION);
-  const Atom uriList = thread_.atoms().textUriList;
+  // A source that vanishes mid-drag ends it: its window's destruction is
+  // reported to us (an error for a window already gone is only noted). A
+  // window of our own keeps the events it asked for.
+  if (thread_.find(source_) == nullptr) {
+    XSelectInput(thread_.display(), source_, StructureNotifyMask);
+  }
+  readOffer(event);
+  extendDeadline(silenceTimeout_);
+}
+
+void XdndTarget::readOffer(const XClientMessageEvent& event) {
+  Display* display = thread_.display();
+  const Atoms& atoms = thread_.atoms();
+  std::vector<Atom> types;
   if ((event.data.l[1] & 1) != 0) {
-    std::vector<Atom> types;
-    if (readPropertyAtoms(thread_.display(), source_, thread_.atoms().xdndTypeList, MAX_TYPES,
-                          types)) {
-      uriListOffered_ = std::find(types.begin(), types.end(), uriList) != types.end();
-    }
-  } else {
-    for (int i = 2; i <= 4; ++i) {
-      if (static_cast<Atom>(event.data.l[i]) == uriList) uriListOffered_ = true;
-    }
+    readPropertyAtoms(display, source_, atoms.xdndTypeList, MAX_TYPES, types);
+  }
+  // Some sources flag a type list and leave it empty; the message's three
+  // types are what they offer then.
+  if (types.empty()) {
+    for (int i = 2; i <= 4; ++i)
+      types.push_back(static_cast<Atom>(event.data.l[i]));
+  }
+  uriListOffered_ = contains(types, atoms.textUriList);
+  mozUrlOffered_ = contains(types, atoms.textXMozUrl);
+  std::vector<Atom> actions;
+  if (readPropertyAtoms(display, source_, atoms.xdndActionList, MAX_TYPES, actions)) {
+    linkListed_ = contains(actions, atoms.xdndActionLink);
   }
 }
 
+bool XdndTarget::wants(const X11Window& window) const {
+  return (window.acceptsFiles() && uriListOffered_) ||
+         (window.acceptsUrls() && (mozUrlOffered_ || uriListOffered_));
+}
+
+// A browser's link comes as text/x-moz-url; a plain text/uri-list is taken
+// for files where files are taken (the data tells on drop).
+bool XdndTarget::expectsLink(const X11Window& window) const {
+  if (!window.acceptsUrls()) return false;
+  return mozUrlOffered_ || !(window.acceptsFiles() && uriListOffered_);
+}
+
+Atom XdndTarget::linkAction() const {
+  const Atoms& atoms = thread_.atoms();
+  const bool allowed = linkListed_ || requestedAction_ == atoms.xdndActionLink;
+  return allowed ? atoms.xdndActionLink : atoms.xdndActionCopy;
+}
+
 void XdndTarget::position(const XClientMessageEvent& event) {
+  extendDeadline(silenceTimeout_);
   const auto packed = static_cast<unsigned long>(event.data.l[2]);
   const auto rootX = static_cast<std::int16_t>((packed >> 16) & 0xFFFF);
   const auto rootY = static_cast<std::int16_t>(packed & 0xFFFF);
+  requestedAction_ = static_cast<Atom>(event.data.l[4]);
   X11Window* topLevel = thread_.find(topLevel_);
   target_ = nullptr;
-  if (uriListOffered_ && topLevel != nullptr) {
+  if (topLevel != nullptr) {
     for (X11Window* window = targetAt(topLevel, rootX, rootY); window != nullptr;
          window = window->parent()) {
-      if (window->acceptsFiles()) {
+      if (wants(*window)) {
         if (window->takesInput()) target_ = window;
         break;
       }
     }
   }
   accepted_ = target_ != nullptr;
-  sendStatus(accepted_);
+  Atom action = None;
+  if (accepted_) action = expectsLink(*target_) ? linkAction() : thread_.atoms().xdndActionCopy;
+  sendStatus(accepted_, action);
 }
 
 // Our innermost window under the point, as the server sees the stacking.
@@ -121,77 +155,16 @@ X11Window* XdndTarget::targetAt(X11Window* topLevel, int rootX, int rootY) {
 
 void XdndTarget::drop(const XClientMessageEvent& event) {
   if (!accepted_ || target_ == nullptr) {
-    finish(false);
+    finish(false, None);
     reset();
     return;
   }
-  const Time time = version_ >= 1 ? static_cast<Time>(event.data.l[2]) : CurrentTime;
-  stage_ = Stage::CONVERTING;
-  data_.clear();
-  XConvertSelection(thread_.display(), thread_.atoms().xdndSelection, thread_.atoms().textUriList,
-                    thread_.atoms().dropProperty, topLevel_, time);
+  dropTime_ = version_ >= 1 ? static_cast<Time>(event.data.l[2]) : CurrentTime;
+  fetch_ = nextFetch(Fetch::NONE);
+  fetchNext();
 }
 
-bool XdndTarget::selectionNotify(const XSelectionEvent& event) {
-  const Atoms& atoms = thread_.atoms();
-  if (stage_ != Stage::CONVERTING || event.selection != atoms.xdndSelection ||
-      event.requestor != topLevel_) {
-    return false;
-  }
-  if (event.property == None) {
-    finish(false);
-    reset();
-    return true;
-  }
-  PropertyBytes property;
-  const bool read = readPropertyBytes(thread_.display(), topLevel_, event.property, true,
-                                      MAX_LIST_BYTES, property);
-  if (read && property.type == atoms.incr) {
-    // The data follows in pieces, each announced by a new value of the
-    // property; deleting it (done above) asks for the next.
-    stage_ = Stage::RECEIVING;
-    return true;
-  }
-  if (read && property.format == 8) data_ = std::move(property.bytes);
-  deliver();
-  return true;
-}
-
-bool XdndTarget::propertyNotify(const XPropertyEvent& event) {
-  if (stage_ != Stage::RECEIVING || event.window != topLevel_ ||
-      event.atom != thread_.atoms().dropProperty || event.state != PropertyNewValue) {
-    return false;
-  }
-  PropertyBytes piece;
-  const bool read = readPropertyBytes(thread_.display(), topLevel_, event.atom, true,
-                                      MAX_LIST_BYTES - data_.size(), piece);
-  if (!read || piece.format != 8) {
-    // Too large or malformed: the drop ends without files.
-    data_.clear();
-    deliver();
-  } else if (piece.bytes.empty()) {
-    deliver();  // an empty piece ends the transfer
-  } else {
-    data_ += piece.bytes;
-  }
-  return true;
-}
-
-void XdndTarget::deliver() {
-  bool taken = false;
-  const std::vector<std::string> paths = localPathsFromUriList(data_, hostName());
-  if (!paths.empty() && target_ != nullptr && !target_->isDestroyed()) {
-    NativeMessage message;
-    message.kind = MessageKind::FilesDropped;
-    for (const std::string& path : paths)
-      message.paths.push_back(str::nativeToUtf16(path));
-    taken = target_->deliverDrop(message);
-  }
-  finish(taken);
-  reset();
-}
-
-void XdndTarget::sendStatus(bool accept) {
+void XdndTarget::sendStatus(bool accept, Atom action) {
   const Atoms& atoms = thread_.atoms();
   XEvent reply{};
   reply.xclient.type = ClientMessage;
@@ -204,11 +177,11 @@ void XdndTarget::sendStatus(bool accept) {
   reply.xclient.data.l[1] = accept ? 1 : 0;
   reply.xclient.data.l[2] = 0;
   reply.xclient.data.l[3] = 0;
-  reply.xclient.data.l[4] = accept ? static_cast<long>(atoms.xdndActionCopy) : None;
+  reply.xclient.data.l[4] = accept ? static_cast<long>(action) : None;
   XSendEvent(thread_.display(), source_, False, NoEventMask, &reply);
 }
 
-void XdndTarget::finish(bool accepted) {
+void XdndTarget::finish(bool accepted, Atom action) {
   if (source_ == 0) return;
   const Atoms& atoms = thread_.atoms();
   XEvent reply{};
@@ -219,9 +192,17 @@ void XdndTarget::finish(bool accepted) {
   reply.xclient.format = 32;
   reply.xclient.data.l[0] = static_cast<long>(topLevel_);
   reply.xclient.data.l[1] = accepted ? 1 : 0;
-  reply.xclient.data.l[2] = accepted ? static_cast<long>(atoms.xdndActionCopy) : None;
+  reply.xclient.data.l[2] = accepted ? static_cast<long>(action) : None;
   XSendEvent(thread_.display(), source_, False, NoEventMask, &reply);
   XFlush(thread_.display());
+}
+
+bool XdndTarget::destroyNotify(const XDestroyWindowEvent& event) {
+  if (stage_ == Stage::IDLE || event.window != source_) return false;
+  // Nobody is left to answer, nor to stop watching.
+  source_ = 0;
+  reset();
+  return true;
 }
 
 void XdndTarget::windowDestroyed(const X11Window* window) {
@@ -230,20 +211,53 @@ void XdndTarget::windowDestroyed(const X11Window* window) {
     accepted_ = false;
   }
   if (window->xid() == topLevel_ && stage_ != Stage::IDLE) {
-    finish(false);
+    finish(false, None);
     reset();
   }
 }
 
+void XdndTarget::extendDeadline(std::chrono::milliseconds limit) {
+  deadline_ = Clock::now() + limit;
+}
+
+int XdndTarget::timeoutMs() const {
+  if (stage_ == Stage::IDLE) return -1;
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
+  return left <= 0 ? 0 : static_cast<int>(std::min<long long>(left, 1 << 30));
+}
+
+void XdndTarget::expire() {
+  if (stage_ == Stage::IDLE || Clock::now() < deadline_) return;
+  finish(false, None);
+  reset();
+}
+
+void XdndTarget::setTimeouts(std::chrono::milliseconds silence,
+                             std::chrono::milliseconds transfer) {
+  silenceTimeout_ = silence;
+  transferTimeout_ = transfer;
+}
+
 void XdndTarget::reset() {
+  if (source_ != 0 && thread_.find(source_) == nullptr) {
+    XSelectInput(thread_.display(), source_, NoEventMask);
+  }
   stage_ = Stage::IDLE;
   source_ = 0;
   topLevel_ = 0;
   version_ = 0;
   uriListOffered_ = false;
+  mozUrlOffered_ = false;
+  linkListed_ = false;
+  requestedAction_ = None;
   target_ = nullptr;
   accepted_ = false;
+  dropTime_ = CurrentTime;
+  fetch_ = Fetch::NONE;
+  requested_ = None;
   data_.clear();
+  uriList_.clear();
+  uriListFetched_ = false;
 }
 
 }  // namespace s::gui::native::x11
