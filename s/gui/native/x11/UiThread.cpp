@@ -82,6 +82,8 @@ bool UiThread::open() {
   }
   gc_ = XCreateGC(display_, root_, 0, nullptr);
   inputMethod_.open(display_);
+  tray_.open();
+  clipboard_.open();
   readSystemSettings(display_);
   return true;
 }

@@ -33,12 +33,15 @@ unsigned long channel(std::uint32_t value, unsigned long mask) {
   return ((value * top + 127) / 255) << shift;
 }
 
+}  // namespace
+
 // The surface's pixels (premultiplied, so over the opaque button face they
 // are plain colours) to the window: straight from the surface when the
 // visual is 24-bit true colour with the usual masks, pixel by pixel
 // otherwise.
-void copyToWindow(UiThread& thread, Window window, const std::uint8_t* pixels, std::int32_t stride,
-                  std::int32_t width, std::int32_t height, const Rect& rect) {
+void copyPixelsToWindow(UiThread& thread, Window window, const std::uint8_t* pixels,
+                        std::int32_t stride, std::int32_t width, std::int32_t height,
+                        const Rect& rect) {
   Display* display = thread.display();
   const int screen = DefaultScreen(display);
   Visual* visual = DefaultVisual(display, screen);
@@ -85,8 +88,6 @@ void copyToWindow(UiThread& thread, Window window, const std::uint8_t* pixels, s
   XDestroyImage(image);  // frees the data too
 }
 
-}  // namespace
-
 void paintWindow(X11Window& window, const Rect& area, bool erase) {
   if (!window.isViewable()) return;
   const Rect bounds = window.getBounds();
@@ -110,8 +111,8 @@ void paintWindow(X11Window& window, const Rect& area, bool erase) {
   if (window.isDestroyed() || !window.isViewable()) return;
   const std::uint8_t* pixels = dc->getPixels();
   if (pixels == nullptr) return;
-  copyToWindow(window.thread(), window.xid(), pixels, dc->getStride(), bounds.width, bounds.height,
-               rect);
+  copyPixelsToWindow(window.thread(), window.xid(), pixels, dc->getStride(), bounds.width,
+                     bounds.height, rect);
 }
 
 }  // namespace s::gui::native::x11

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <string>
+#include <string_view>
+
+namespace s::gui::native::x11 {
+
+class UiThread;
+
+// The tip of a notification-area icon: a small override-redirect window
+// with one text, placed beside the pointer (never under it, so it does not
+// take the pointer from the icon) and kept on the screen.
+class TrayTip {
+ public:
+  explicit TrayTip(UiThread& thread) : thread_(thread) {}
+  ~TrayTip();
+  TrayTip(const TrayTip&) = delete;
+  TrayTip& operator=(const TrayTip&) = delete;
+
+  // The text; a shown tip is redrawn with it (an empty text hides it).
+  void setText(std::u16string_view text);
+  // Shows the tip for the pointer at this screen point (nothing without a
+  // text).
+  void showAt(int screenX, int screenY);
+  void hide();
+  bool isShown() const { return shown_; }
+  Window xid() const { return window_; }
+  // Exposure of the tip's window.
+  void handle(const XEvent& event);
+
+ private:
+  void paint();
+
+  UiThread& thread_;
+  std::u16string text_;
+  Window window_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+  int pointerX_ = 0;
+  int pointerY_ = 0;
+  bool shown_ = false;
+};
+
+}  // namespace s::gui::native::x11
