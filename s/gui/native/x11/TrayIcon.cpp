@@ -83,7 +83,9 @@ bool TrayIcon::owns(Window window) const {
 }
 
 void TrayIcon::managerAppeared(Window manager) {
-  if (!wanted_) return;
+  // The announcement of the manager the icon just docked with may come
+  // after the dock request.
+  if (!wanted_ || (docked_ && manager == manager_)) return;
   // A window embedded by an earlier manager goes with it.
   dock(manager);
 }
@@ -131,6 +133,7 @@ void TrayIcon::dock(Window manager) {
   XSendEvent(display, manager, False, NoEventMask, &event);
   XFlush(display);
   docked_ = true;
+  manager_ = manager;
 }
 
 void TrayIcon::destroyWindow() {

@@ -57,6 +57,8 @@ class TrayIcon {
   X11Window& owner_;
   TrayTip tip_;
   Window window_ = 0;
+  // The manager the window was handed to.
+  Window manager_ = 0;
   int width_ = 0;
   int height_ = 0;
   bool wanted_ = false;
