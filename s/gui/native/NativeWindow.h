@@ -338,7 +338,8 @@ class ITopLevelWindow : public INativeWindow {
   // message with `code` = id wherever the keyboard focus is (Caps Lock and
   // Num Lock do not matter). Registering an id again replaces its key.
   // False when another program holds that key, or another id of this
-  // program does. Hot keys end with the window.
+  // program does; the id is then left unregistered. Hot keys end with the
+  // window.
   virtual bool registerHotKey(std::int32_t id, std::int32_t modifiers, std::int32_t keySym) = 0;
   virtual void unregisterHotKey(std::int32_t id) = 0;
   virtual void unregisterAllHotKeys() = 0;
