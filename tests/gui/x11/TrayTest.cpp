@@ -82,9 +82,10 @@ class TrayTest : public X11Test {
   // Shows the icon with a running host and waits until it is docked: the
   // icon's window.
   XWindow dock(TrayHost& host) {
+    const std::size_t docked = heard(native::TRAY_DOCKED);
     if (!show()) return 0;
     const XWindow icon = host.acceptDock();
-    if (icon == 0 || !waitFor(native::TRAY_DOCKED, heard(native::TRAY_DOCKED) + 1)) return 0;
+    if (icon == 0 || !waitFor(native::TRAY_DOCKED, docked + 1)) return 0;
     return icon;
   }
   // One pixel of a window as 0xRRGGBB (the screen's 24-bit true colour).
