@@ -167,7 +167,10 @@ void TrayIcon::handle(const XEvent& event) {
       if (event.xexpose.count == 0) paint();
       return;
     case EnterNotify:
-      tip_.showAt(event.xcrossing.x_root, event.xcrossing.y_root);
+      tip_.pointerAt(event.xcrossing.x_root, event.xcrossing.y_root);
+      return;
+    case MotionNotify:
+      tip_.pointerAt(event.xmotion.x_root, event.xmotion.y_root);
       return;
     case LeaveNotify:
     case ButtonPress:

@@ -23,6 +23,8 @@ constexpr int OFFSET_X = 12;
 constexpr int OFFSET_Y = 20;
 // The gap above the pointer when the tip does not fit below it.
 constexpr int GAP_ABOVE = 6;
+// How long the pointer rests before the tip shows.
+constexpr std::int32_t REST_MS = 400;
 
 thread::Owned<win::Font> tipFont() {
   thread::Owned<win::Font> font = thread::obtainOwned<win::Font>();
@@ -33,7 +35,16 @@ thread::Owned<win::Font> tipFont() {
 }  // namespace
 
 TrayTip::~TrayTip() {
+  thread_.timers().cancel(this);
   if (window_ != 0) XDestroyWindow(thread_.display(), window_);
+}
+
+void TrayTip::pointerAt(int screenX, int screenY) {
+  if (shown_ || text_.empty()) return;
+  pointerX_ = screenX;
+  pointerY_ = screenY;
+  // Each move starts the rest anew.
+  thread_.timers().once(this, REST_MS, [this] { showAt(pointerX_, pointerY_); });
 }
 
 void TrayTip::setText(std::u16string_view text) {
@@ -90,6 +101,7 @@ void TrayTip::showAt(int screenX, int screenY) {
 }
 
 void TrayTip::hide() {
+  thread_.timers().cancel(this);
   if (!shown_) return;
   shown_ = false;
   XUnmapWindow(thread_.display(), window_);

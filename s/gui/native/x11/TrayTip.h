@@ -10,8 +10,9 @@ namespace s::gui::native::x11 {
 class UiThread;
 
 // The tip of a notification-area icon: a small override-redirect window
-// with one text, placed beside the pointer (never under it, so it does not
-// take the pointer from the icon) and kept on the screen.
+// with one text, shown once the pointer has rested over the icon for a
+// moment, placed beside the pointer (never under it, so it does not take
+// the pointer from the icon) and kept on the screen.
 class TrayTip {
  public:
   explicit TrayTip(UiThread& thread) : thread_(thread) {}
@@ -21,9 +22,13 @@ class TrayTip {
 
   // The text; a shown tip is redrawn with it (an empty text hides it).
   void setText(std::u16string_view text);
-  // Shows the tip for the pointer at this screen point (nothing without a
-  // text).
+  // The pointer came to, or moved over, the icon at this screen point: the
+  // tip shows there once the pointer rests (a shown tip stays).
+  void pointerAt(int screenX, int screenY);
+  // Shows the tip for the pointer at this screen point now (nothing without
+  // a text).
   void showAt(int screenX, int screenY);
+  // Hides the tip, and forgets a pointer waiting to rest.
   void hide();
   bool isShown() const { return shown_; }
   Window xid() const { return window_; }
