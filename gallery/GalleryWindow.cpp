@@ -38,7 +38,7 @@ bool GalleryWindow::beforeDefault(s::gui::native::NativeMessage& message) {
     case MessageKind::Paint: {
       // The native layer paints into an off-screen drawing area and copies
       // it to the window in one step.
-      auto* dc = dynamic_cast<s::gui::IDrawContext*>(message.painter);
+      auto* dc = message.dc;
       if (dc == nullptr) return false;
       gallery_.paint(*dc);
       return true;

@@ -42,12 +42,21 @@ enum TextAlign : std::int32_t {
 // origin at the top-left corner; pixel (x, y) is the square from (x, y) to
 // (x + 1, y + 1). Colours are 0x00BBGGRR and opaque. Everything drawn is cut
 // to the clip rectangle, when one is set, and to the drawing area.
-class IDrawContext : public native::IPainter {
+//
+// A context can be moved and narrowed for one painter at a time: translate
+// moves the origin, clipTo narrows the area that can be drawn, and save /
+// restore bracket such changes. A painter inside clipTo cannot draw outside
+// it, not even through setClip, which only narrows further.
+class IDrawContext {
  public:
+  virtual ~IDrawContext() = default;
+
+  // The size of the whole drawing surface, whatever the origin and clip.
   virtual std::int32_t getWidth() const = 0;
   virtual std::int32_t getHeight() const = 0;
 
-  // fillRect (from IPainter) fills exactly the pixels of the rectangle.
+  // Fills exactly the pixels of the rectangle.
+  virtual void fillRect(const native::Rect& rect, native::Color color) = 0;
 
   // A one-pixel line from pixel (x1, y1) to pixel (x2, y2), both included and
   // without smoothing: a horizontal line touches exactly one row.
@@ -73,10 +82,20 @@ class IDrawContext : public native::IPainter {
   virtual void drawText(std::u16string_view text, const native::Rect& rect, const win::Font& font,
                         std::int32_t align) = 0;
 
-  // Limits all further drawing to the rectangle (replacing an earlier clip),
-  // or lifts the limit.
+  // Limits all further drawing to the rectangle (replacing an earlier
+  // setClip), or lifts that limit; the area of clipTo stays in force.
   virtual void setClip(const native::Rect& rect) = 0;
   virtual void clearClip() = 0;
+
+  // Moves the origin by (dx, dy): what is drawn at (0, 0) afterwards lands
+  // where (dx, dy) was.
+  virtual void translate(std::int32_t dx, std::int32_t dy) = 0;
+  // Narrows the area that can be drawn to the rectangle (current
+  // coordinates); only restore widens it again.
+  virtual void clipTo(const native::Rect& rect) = 0;
+  // Keeps the origin and the clip areas, and puts back the last ones kept.
+  virtual void save() = 0;
+  virtual void restore() = 0;
 
   // Lays the picture's pixels over the area with their top-left corner at
   // (x, y), blended by their alpha when the picture has one; a picture

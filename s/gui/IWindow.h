@@ -78,6 +78,27 @@ class IWindow : public IContainer {
   virtual void iconize() = 0;
   virtual bool isIconized() const = 0;
 
+  // Hover behaviours. Fading: while the pointer is over the window it fades
+  // out, and comes back a delay after the pointer has left. Sliding (while
+  // fading is off): the window shrinks to its slide size and grows back
+  // once the pointer has left. Following: the window's centre follows the
+  // pointer. `onlyOnTop`: fading and sliding only while kept on top;
+  // `shiftOverride`: holding Shift keeps the window (and brings it back).
+  virtual void setFadeOnHover(bool on) = 0;
+  virtual void setSlideOnHover(bool on) = 0;
+  virtual void setHoverOnlyOnTop(bool onlyOnTop, bool shiftOverride) = 0;
+  // -1 for an axis that does not slide.
+  virtual void setSlideSize(std::int32_t width, std::int32_t height) = 0;
+  // Seconds a faded or slid window waits before it may come back (5).
+  virtual void setHoverDelay(std::int32_t seconds) = 0;
+  virtual void setFollowPointer(bool on) = 0;
+
+  // Screen fitting. Clamping keeps the window inside the screen as it is
+  // moved; checking on show centres a window that would show less than 10
+  // pixels of itself (used while clamping is off).
+  virtual void setClampToScreen(bool on) = 0;
+  virtual void setCheckVisibleOnShow(bool on) = 0;
+
   // Keyboard focus: one component of the window has it; Tab and Shift+Tab
   // move it through the focusable components in layout order.
   virtual IComponent* getFocus() const = 0;

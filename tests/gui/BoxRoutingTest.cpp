@@ -200,7 +200,7 @@ TEST(BoxRouting, PaintFillsTheBackgroundUnlessTransparent) {
   RecordingPainter painter;
   NativeMessage paint;
   paint.kind = MessageKind::Paint;
-  paint.painter = &painter;
+  paint.dc = &painter;
   EXPECT_TRUE(r.send(paint));
   ASSERT_EQ(painter.fills.size(), 1u);
   EXPECT_EQ(painter.fills[0].rect, (native::Rect{0, 0, 100, 80}));

@@ -217,6 +217,66 @@ TEST_F(SkinnedWindow, MiddleClickActions) {
   }
 }
 
+// Fading runs on the window's own timers and opacity: the pointer over the
+// window fades it out, it waits while the pointer stays, and fades back in
+// to the configured opacity once the pointer has gone. A skin-independent
+// custom timer keeps its own code.
+TEST_F(SkinnedWindow, FadeOnHoverRunsOnTheWindowsTimers) {
+  window->setBounds(100, 100, 240, 120);
+  window->setOpacity(80);
+  window->setFadeOnHover(true);
+  window->setHoverDelay(1);
+  toolkit.display.pointerX = 150;
+  toolkit.display.pointerY = 150;
+  send(MessageKind::MouseMove, 150, 150);
+  ASSERT_EQ(top()->timers().count(win::HoverEffects::FADE_OUT_TIMER), 1u);
+  std::vector<std::int32_t> seen;
+  while (top()->fireTimer(win::HoverEffects::FADE_OUT_TIMER))
+    seen.push_back(top()->opacity());
+  EXPECT_EQ(seen, (std::vector<std::int32_t>{64, 48, 32, 16, 0}));
+  // A new opacity while faded is where the window comes back to.
+  window->setOpacity(50);
+  EXPECT_EQ(top()->opacity(), 0);
+  // The pointer stays: so does the countdown.
+  for (int i = 0; i < 4; ++i)
+    top()->fireTimer(win::HoverEffects::FADE_COUNTDOWN_TIMER);
+  EXPECT_EQ(top()->timers().count(win::HoverEffects::FADE_IN_TIMER), 0u);
+  toolkit.display.pointerX = 700;
+  while (top()->fireTimer(win::HoverEffects::FADE_COUNTDOWN_TIMER)) {
+  }
+  while (top()->fireTimer(win::HoverEffects::FADE_IN_TIMER)) {
+  }
+  EXPECT_EQ(top()->opacity(), 50);
+
+  window->startTimer(7, 1000);
+  EXPECT_TRUE(top()->fireTimer(win::Window::CUSTOM_TIMER_BASE + 7));
+  EXPECT_EQ(window->getEventTimer(), 7);
+  EXPECT_EQ(told(ev::TIMER), 1);
+}
+
+// Clamping keeps a dragged window inside the screen; checking on show
+// brings a window that lies off the screen back to its middle.
+TEST_F(SkinnedWindow, ScreenClampingAndCheckOnShow) {
+  window->setEasyDrag(true);
+  window->setClampToScreen(true);
+  window->setBounds(700, 600, 240, 120);
+  drag(50, 50, 200, 100);
+  EXPECT_EQ(top()->getBounds(), (Rect{1024 - 240, 768 - 120, 240, 120}));
+  drag(50, 50, -2000, -2000);
+  EXPECT_EQ(top()->getBounds(), (Rect{0, 0, 240, 120}));
+  EXPECT_GE(told(ev::POSITION_CHANGING), 2);
+
+  window->setClampToScreen(false);
+  window->setCheckVisibleOnShow(true);
+  window->setBounds(1020, 300, 240, 120);  // four pixels on the screen
+  window->setVisible(true, false);
+  EXPECT_EQ(top()->getBounds(), (Rect{(1024 - 240) / 2, (768 - 120) / 2, 240, 120}));
+  window->setVisible(false, false);
+  window->setBounds(500, 300, 240, 120);  // on the screen: left alone
+  window->setVisible(true, false);
+  EXPECT_EQ(top()->getBounds(), (Rect{500, 300, 240, 120}));
+}
+
 // Easy drag moves the window by the pointer, never with the right button
 // held; without it a drag in the client area does nothing.
 TEST_F(SkinnedWindow, EasyDragMovesTheWindow) {

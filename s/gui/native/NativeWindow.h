@@ -33,21 +33,23 @@ constexpr Color rgb(std::int32_t r, std::int32_t g, std::int32_t b) {
   return static_cast<Color>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }
 
-// Drawing entry point handed to a component with a paint message. The drawing
-// context of the skins grows out of this; components here only fill.
-class IPainter {
- public:
-  virtual ~IPainter() = default;
-  virtual void fillRect(const Rect& rect, Color color) = 0;
-};
+}  // namespace s::gui::native
+
+namespace s::gui {
+class IDrawContext;
+}
+
+namespace s::gui::native {
 
 // The kinds of native message a component's hook sees.
 enum class MessageKind : std::int32_t {
-  FilesDropped,     // `paths`: the dropped files as local paths
-  MouseMove,        // `screenX`, `screenY`: pointer position
-  LeftButtonDown,   // `screenX`, `screenY`
-  MouseWheel,       // `screenX`, `screenY`, `wheelNotches` (> 0: away from the user)
-  Paint,            // `painter`, `rect`: the area to paint, client coordinates
+  FilesDropped,    // `paths`: the dropped files as local paths
+  MouseMove,       // `screenX`, `screenY`: pointer position
+  LeftButtonDown,  // `screenX`, `screenY`
+  MouseWheel,      // `screenX`, `screenY`, `wheelNotches` (> 0: away from the user)
+  // `dc`, `rect`: the area to paint, in client coordinates, which are also
+  // the coordinates of `dc`.
+  Paint,
   EraseBackground,  //
   HitTest,          // `screenX`, `screenY`; the answer goes into `result` (HitResult)
   KeyDown,          // `key`: platform key code; `text`: what the key types; `modifiers`
@@ -152,7 +154,8 @@ struct NativeMessage {
   std::int32_t key = 0;
   std::int32_t modifiers = 0;  // Modifier bits
   Rect rect;
-  IPainter* painter = nullptr;
+  // What a Paint message draws with (an s::gui::IDrawContext).
+  IDrawContext* dc = nullptr;
   std::vector<std::u16string> paths;
   std::u16string text;
   // The component a private message is about (an s::gui::IComponent).
@@ -196,6 +199,11 @@ class INativeWindow {
   virtual bool isEnabled() const = 0;
   // Redraws the rectangle of the client area now (erasing it first when asked).
   virtual void repaintRect(const Rect& rect, bool erase) = 0;
+  // A transparent window shows what its parent paints behind it: before it
+  // paints, the parents up to the first window that is not transparent
+  // paint that area into the same drawing context. Any thread may switch it.
+  virtual void setTransparent(bool on) = 0;
+  virtual bool isTransparent() const = 0;
   // Screen position of the client origin.
   virtual void clientOriginOnScreen(std::int32_t& x, std::int32_t& y) const = 0;
   // Pointer capture (on X11 a pointer grab): all pointer messages go to this
@@ -389,6 +397,11 @@ class IUiThread {
   virtual std::vector<Monitor> monitors() = 0;
   // The bounding box of all monitors.
   virtual Rect virtualScreen() = 0;
+  // Where the pointer is on the screen now, and the Modifier bits of the
+  // keys held (for behaviours driven by timers, which have no pointer
+  // message to read them from). Any thread may ask.
+  virtual void queryPointer(std::int32_t& screenX, std::int32_t& screenY,
+                            std::int32_t& modifiers) = 0;
 };
 
 // A windowing system: starts user-interface threads.

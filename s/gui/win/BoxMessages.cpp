@@ -156,14 +156,12 @@ bool Box::passToWindow(native::NativeMessage& message) {
 // Fills the background unless the box is transparent. The decorator draws
 // with the skins, which build on this layer.
 void Box::paint(const native::NativeMessage& message) {
-  if (message.painter == nullptr) return;
+  if (message.dc == nullptr) return;
   const native::Rect client{0, 0, getWidth(), getHeight()};
-  if (!isTransparent()) message.painter->fillRect(client, getBackgroundColor());
-  // The decoration goes over the background; it needs the full drawing
-  // context, which every painter of a real window is.
+  if (!isTransparent()) message.dc->fillRect(client, getBackgroundColor());
+  // The decoration goes over the background.
   auto* decoration = dynamic_cast<IDecoration*>(decorator_);
-  auto* dc = dynamic_cast<IDrawContext*>(message.painter);
-  if (decoration != nullptr && dc != nullptr) decoration->decorate(*dc, client);
+  if (decoration != nullptr) decoration->decorate(*message.dc, client);
 }
 
 }  // namespace s::gui::win

@@ -132,7 +132,9 @@ class Component : public Interface {
   native::Color getBackgroundColor() const override { return background_; }
   bool isTransparent() const override { return transparent_; }
   void setTransparent(bool repaint) override {
+    if (handedToWindowThread([&] { setTransparent(repaint); })) return;
     transparent_ = true;
+    if (native_ != nullptr) native_->setTransparent(true);
     if (repaint) this->repaint();
   }
   void setBackgroundWhite(bool repaint) override {
@@ -151,8 +153,10 @@ class Component : public Interface {
                              repaint);
   }
   void setBackgroundColor(std::int32_t r, std::int32_t g, std::int32_t b, bool repaint) override {
+    if (handedToWindowThread([&] { setBackgroundColor(r, g, b, repaint); })) return;
     background_ = native::rgb(r, g, b);
     transparent_ = false;
+    if (native_ != nullptr) native_->setTransparent(false);
     if (repaint) this->repaint();
   }
 
@@ -175,6 +179,7 @@ class Component : public Interface {
     handle_.store(native_->handle());
     pending_ = false;
     if (!enabled_) native_->setEnabled(false);
+    if (transparent_) native_->setTransparent(true);
     nativeCreated();
   }
 

@@ -53,6 +53,7 @@ void Window::clear() {
         content_ = nullptr;
       }
       if (localizer_ != nullptr) localizer_->removeListener(this);
+      hover_.reset();
       if (native() != nullptr) native()->destroy();
       forgetNative();
       adoptNative(nullptr);
@@ -69,11 +70,14 @@ void Window::clear() {
   closed_.store(false);
   closeCancelled_ = false;
   easyDrag_ = keepOnTop_ = opacityOnlyOnTop_ = false;
-  opacity_ = 100;
+  opacity_ = shownOpacity_ = 100;
+  hover_.reset();
+  clampToScreen_ = checkVisibleOnShow_ = false;
   middleClickAction_ = DO_NOTHING;
   keepMinWidth_ = keepMinHeight_ = false;
   minimized_ = maximized_ = iconized_ = false;
-  dragArea_ = FrameArea::CLIENT;
+  dragArea_ = managerSizing_ = FrameArea::CLIENT;
+  minHintWidth_ = minHintHeight_ = 0;
   rightHeld_ = false;
   cursor_ = native::Cursor::Arrow;
   invokeName_.clear();
@@ -171,6 +175,17 @@ void Window::layoutContent() {
   if (content_ == nullptr) return;
   content_->setBounds(0, 0, getWidth(), getHeight());
   content_->doLayout();
+  applyMinSizeHint();
+}
+
+void Window::applyMinSizeHint() {
+  if (native() == nullptr) return;
+  const int32_t width = keepMinWidth_ ? getMinWidth() : 0;
+  const int32_t height = keepMinHeight_ ? getMinHeight() : 0;
+  if (width == minHintWidth_ && height == minHintHeight_) return;
+  minHintWidth_ = width;
+  minHintHeight_ = height;
+  top()->setMinSize(width, height);
 }
 
 void Window::setVisible(bool show, bool) {
@@ -180,6 +195,7 @@ void Window::setVisible(bool show, bool) {
   if (show) {
     closed_.store(false);
     layoutContent();
+    placeVisible();
   }
   native()->show(show);
 }
@@ -282,9 +298,13 @@ void Window::setOpacityOnlyOnTop(bool on) {
 }
 
 void Window::applyOpacity() {
-  if (native() == nullptr) return;
+  hover_.setOpacity(opacity_);
+  hover_.setOpacityOnlyOnTop(opacityOnlyOnTop_);
+  // While fading, the fade owns the opacity and comes back to the new one.
+  if (native() == nullptr || hover_.isFading()) return;
   const bool opaque = opacityOnlyOnTop_ && !keepOnTop_;
-  top()->setOpacity(opaque ? 100 : opacity_);
+  shownOpacity_ = opaque ? 100 : opacity_;
+  top()->setOpacity(shownOpacity_);
 }
 
 // The switches below are read by the window's thread as it handles the
@@ -303,11 +323,14 @@ void Window::setKeepMinimumSize(bool width, bool height) {
   if (handedToWindowThread([&] { setKeepMinimumSize(width, height); })) return;
   keepMinWidth_ = width;
   keepMinHeight_ = height;
+  applyMinSizeHint();
 }
 
 void Window::setFrameDrawer(base::IObject* drawer) {
   if (handedToWindowThread([&] { setFrameDrawer(drawer); })) return;
   frameDrawer_ = drawer;
+  // The skin draws the frame: the window manager's goes.
+  if (native() != nullptr) top()->setFrameless(drawer != nullptr);
   if (content_ == nullptr) return;
   // The content box covers the window: it paints the frame and the
   // background the skin gives the window.

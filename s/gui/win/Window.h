@@ -14,6 +14,7 @@
 #include "s/gui/win/Box.h"
 #include "s/gui/win/Component.h"
 #include "s/gui/win/FrameHit.h"
+#include "s/gui/win/HoverEffects.h"
 #include "s/thread/Pool.h"
 
 namespace s::gui::win {
@@ -105,6 +106,14 @@ class Window : public thread::PooledObject<Window, Component<IWindow>>,
   bool isMaximized() const override { return maximized_; }
   void iconize() override;
   bool isIconized() const override { return iconized_; }
+  void setFadeOnHover(bool on) override;
+  void setSlideOnHover(bool on) override;
+  void setHoverOnlyOnTop(bool onlyOnTop, bool shiftOverride) override;
+  void setSlideSize(std::int32_t width, std::int32_t height) override;
+  void setHoverDelay(std::int32_t seconds) override;
+  void setFollowPointer(bool on) override;
+  void setClampToScreen(bool on) override;
+  void setCheckVisibleOnShow(bool on) override;
   IComponent* getFocus() const override;
   void moveFocus(bool backward) override;
   void sendStatus(std::u16string_view name, std::int32_t first, std::int32_t second,
@@ -149,9 +158,35 @@ class Window : public thread::PooledObject<Window, Component<IWindow>>,
   void pointerPressed(const native::NativeMessage& message, bool rightHeld, bool tellPress);
   void pointerMoved(const native::NativeMessage& message);
   void pointerReleased();
+  // Passes a rectangle proposed by resizing through the sizing listeners
+  // and the minimum-size switches; the size the window takes.
+  native::Rect proposeSize(const native::Rect& proposed, FrameArea area);
+  // Tells the window system the smallest size the user may resize to.
+  void applyMinSizeHint();
   void keyPressed(native::NativeMessage& message);
   // The window's left and top edges on the screen.
   native::Rect screenBounds() const;
+  // Where the window may be on the screen: the position clamping leaves.
+  native::Rect clampedToScreen(const native::Rect& bounds) const;
+  // Centres the window when checking on show asks for it.
+  void placeVisible();
+
+  // What the hover behaviours act on: this window, on its thread.
+  class HoverHost final : public IHoverHost {
+   public:
+    explicit HoverHost(Window& window) : window_(window) {}
+    std::int32_t opacity() const override { return window_.shownOpacity_; }
+    void setOpacity(std::int32_t percent) override;
+    native::Rect bounds() const override { return window_.screenBounds(); }
+    void setBounds(const native::Rect& bounds) override;
+    PointerState pointer() const override;
+    bool isKeptOnTop() const override { return window_.keepOnTop_; }
+    void startTimer(std::int32_t id, std::int32_t periodMs) override;
+    void stopTimer(std::int32_t id) override;
+
+   private:
+    Window& window_;
+  };
 
   std::unique_ptr<native::IUiThread> thread_;
   Box* content_ = nullptr;
@@ -170,6 +205,12 @@ class Window : public thread::PooledObject<Window, Component<IWindow>>,
   bool keepOnTop_ = false;
   bool opacityOnlyOnTop_ = false;
   std::int32_t opacity_ = 100;
+  // The opacity the window shows now (fading changes it for a while).
+  std::int32_t shownOpacity_ = 100;
+  HoverHost hoverHost_{*this};
+  HoverEffects hover_{hoverHost_};
+  bool clampToScreen_ = false;
+  bool checkVisibleOnShow_ = false;
   std::u16string middleClickAction_{DO_NOTHING};
   bool keepMinWidth_ = false;
   bool keepMinHeight_ = false;
@@ -185,6 +226,12 @@ class Window : public thread::PooledObject<Window, Component<IWindow>>,
   std::int32_t dragX_ = 0;
   std::int32_t dragY_ = 0;
   native::Rect sizingRect_;
+  // The edge the window manager is resizing the window from, if it is.
+  FrameArea managerSizing_ = FrameArea::CLIENT;
+  bool managerResized_ = false;
+  // The smallest size last given to the window system.
+  std::int32_t minHintWidth_ = 0;
+  std::int32_t minHintHeight_ = 0;
 
   std::u16string invokeName_;
   std::int32_t invokeFirst_ = 0;

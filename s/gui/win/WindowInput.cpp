@@ -82,8 +82,29 @@ bool Window::beforeDefault(NativeMessage& message) {
       return true;
     case MessageKind::Configure: {
       const native::Rect now{getX(), getY(), getWidth(), getHeight()};
-      const native::Rect& got = message.rect;
+      native::Rect got = message.rect;
       if (got == now) return true;
+      if (managerSizing_ != FrameArea::CLIENT &&
+          (got.width != now.width || got.height != now.height)) {
+        // A resize by the window manager from the skinned frame: the
+        // listeners and the minimum-size switches have their say, and the
+        // window takes the size they leave.
+        managerResized_ = true;
+        const native::Rect size = proposeSize(got, managerSizing_);
+        if (!(size == got)) {
+          native()->setBounds(size);
+          got = size;
+        }
+      }
+      if (got.x != now.x || got.y != now.y) {
+        // Moved by the window manager (or the user through it).
+        const native::Rect kept = clampedToScreen(got);
+        if (!(kept == got)) {
+          native()->setBounds(kept);
+          got = kept;
+        }
+        tell(ev::POSITION_CHANGING);
+      }
       noteBounds(got);
       if (got.width != now.width || got.height != now.height) tell(ev::RESIZED);
       if (got.x != now.x || got.y != now.y) tell(ev::MOVED);
@@ -93,6 +114,7 @@ bool Window::beforeDefault(NativeMessage& message) {
       tell(message.code != 0 ? ev::ACTIVATED : ev::DEACTIVATED);
       return true;
     case MessageKind::Timer:
+      if (hover_.onTimer(message.code)) return true;
       if (message.code < CUSTOM_TIMER_BASE) return false;
       eventTimer_ = message.code - CUSTOM_TIMER_BASE;
       tell(ev::TIMER);
@@ -135,9 +157,22 @@ void Window::pointerPressed(const NativeMessage& message, bool rightHeld, bool t
       frameAreaAt(message.screenX - bounds.x, message.screenY - bounds.y, rightHeld);
   if (tellPress && !isEdge(area)) tell(ev::LEFT_BUTTON_DOWN);
   if (area == FrameArea::CLIENT) return;
-  // Moving (easy drag) and resizing from the skinned frame: the window
-  // follows the pointer itself, which works with any window manager and
-  // without one.
+  // Moving (easy drag) and resizing from the skinned frame. A window
+  // manager that moves and resizes windows does it (its own snapping and
+  // keyboard handling included); the sizes it proposes reach the sizing
+  // listeners as the window hears of them. Without one the window follows
+  // the pointer itself.
+  if (top()->windowManagerCanMoveResize()) {
+    if (area == FrameArea::CAPTION) {
+      top()->beginMove(message.screenX, message.screenY);
+    } else {
+      managerSizing_ = area;
+      managerResized_ = false;
+      top()->beginResize(static_cast<native::ResizeEdge>(resizeDirection(area)), message.screenX,
+                         message.screenY);
+    }
+    return;
+  }
   dragArea_ = area;
   dragStart_ = bounds;
   dragX_ = message.screenX;
@@ -146,6 +181,10 @@ void Window::pointerPressed(const NativeMessage& message, bool rightHeld, bool t
 }
 
 void Window::pointerMoved(const NativeMessage& message) {
+  // Once the window manager has resized the window, pointer moves reach the
+  // window again only when it has let go: its resize is over. (Moves before
+  // it took the pointer come before any new size.)
+  if (managerResized_) managerSizing_ = FrameArea::CLIENT;
   if (dragArea_ == FrameArea::CLIENT) {
     if (isSkinned() && content_ != nullptr && content_->getNativeWindow() != nullptr) {
       const native::Rect bounds = screenBounds();
@@ -157,24 +196,31 @@ void Window::pointerMoved(const NativeMessage& message) {
         content_->getNativeWindow()->setCursor(cursor);
       }
     }
+    hover_.onPointerOver();
     tell(ev::MOUSE_MOVED);
     return;
   }
   const int32_t dx = message.screenX - dragX_;
   const int32_t dy = message.screenY - dragY_;
   if (dragArea_ == FrameArea::CAPTION) {
+    const native::Rect kept = clampedToScreen(
+        {dragStart_.x + dx, dragStart_.y + dy, dragStart_.width, dragStart_.height});
+    setLocation(kept.x, kept.y);
     tell(ev::POSITION_CHANGING);
-    setLocation(dragStart_.x + dx, dragStart_.y + dy);
     return;
   }
-  sizingRect_ = resized(dragStart_, dragArea_, dx, dy);
-  tell(ev::SIZING);
-  native::Rect size = keepMinimumSize(sizingRect_, dragArea_, getMinWidth(), getMinHeight(),
-                                      keepMinWidth_, keepMinHeight_);
-  // Never smaller than the frame itself.
-  size = keepMinimumSize(size, dragArea_, 2 * FRAME_EDGE, 2 * FRAME_EDGE, true, true);
+  const native::Rect size = proposeSize(resized(dragStart_, dragArea_, dx, dy), dragArea_);
   setBounds(size.x, size.y, size.width, size.height);
   tell(ev::RESIZED);
+}
+
+native::Rect Window::proposeSize(const native::Rect& proposed, FrameArea area) {
+  sizingRect_ = proposed;
+  tell(ev::SIZING);
+  const native::Rect size = keepMinimumSize(sizingRect_, area, getMinWidth(), getMinHeight(),
+                                            keepMinWidth_, keepMinHeight_);
+  // Never smaller than the frame itself.
+  return keepMinimumSize(size, area, 2 * FRAME_EDGE, 2 * FRAME_EDGE, true, true);
 }
 
 void Window::pointerReleased() {

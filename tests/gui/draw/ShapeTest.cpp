@@ -21,6 +21,7 @@ using Pixels = std::set<std::pair<int, int>>;
 
 constexpr Color kWhite = rgb(255, 255, 255);
 constexpr Color kInk = rgb(200, 30, 90);
+constexpr Color kOther = rgb(10, 160, 40);
 
 // Every pixel of the area that is not the background.
 Pixels inked(MemDC& dc, Color background) {
@@ -28,6 +29,15 @@ Pixels inked(MemDC& dc, Color background) {
   for (int y = 0; y < dc.getHeight(); ++y)
     for (int x = 0; x < dc.getWidth(); ++x)
       if (colorAt(dc, x, y) != background) found.insert({x, y});
+  return found;
+}
+
+// Every pixel of the area in the colour.
+Pixels paintedIn(MemDC& dc, Color color) {
+  Pixels found;
+  for (int y = 0; y < dc.getHeight(); ++y)
+    for (int x = 0; x < dc.getWidth(); ++x)
+      if (colorAt(dc, x, y) == color) found.insert({x, y});
   return found;
 }
 
@@ -162,6 +172,39 @@ TEST(MemDCShapes, ClippingLimitsEveryKindOfDrawingUntilLifted) {
   dc.clearClip();
   dc.fillRect({0, 0, 20, 20}, kInk);
   EXPECT_EQ(inked(dc, kWhite).size(), 400u);
+}
+
+// A painter handed a moved and narrowed context draws in its own
+// coordinates, cannot leave its area (not even with setClip), and restore
+// gives the outer painter its origin and clip back.
+TEST(MemDCShapes, TranslateAndClipToNestAndRestore) {
+  MemDC dc;
+  prepare(dc, 20, 20, kWhite);
+  dc.save();
+  dc.translate(4, 5);
+  dc.clipTo({0, 0, 6, 6});
+  dc.fillRect({-4, -5, 20, 20}, kInk);
+  EXPECT_EQ(inked(dc, kWhite), box(4, 5, 6, 6));
+
+  // Nested: moved again and narrowed within the outer area only.
+  dc.save();
+  dc.translate(3, 3);
+  dc.clipTo({0, 0, 10, 10});
+  dc.setClip({-20, -20, 60, 60});  // narrows further, never widens
+  dc.fillRect({0, 0, 20, 20}, kOther);
+  EXPECT_EQ(paintedIn(dc, kOther), box(7, 8, 3, 3)) << "the inner fill stays in both areas";
+  dc.restore();
+
+  dc.drawLine(0, 0, 0, 0, kOther);  // the first level's origin is back
+  EXPECT_EQ(colorAt(dc, 4, 5), kOther);
+  dc.restore();
+  dc.fillRect({0, 19, 20, 1}, kInk);  // the whole area again
+  EXPECT_EQ(colorAt(dc, 0, 19), kInk);
+  EXPECT_EQ(colorAt(dc, 19, 19), kInk);
+  // More restores than saves change nothing.
+  dc.restore();
+  dc.fillRect({0, 0, 1, 1}, kOther);
+  EXPECT_EQ(colorAt(dc, 0, 0), kOther);
 }
 
 }  // namespace

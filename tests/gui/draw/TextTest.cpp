@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gui/draw/DrawFixture.h"
+#include "s/gui/Measuring.h"
+#include "s/gui/native/draw/MeasuringContext.h"
 #include "s/gui/native/draw/MemDC.h"
 #include "s/gui/win/Font.h"
 
@@ -87,6 +90,34 @@ TEST(MemDCText, MeasuredSizesFollowTheTextAndTheFont) {
   Font cell;
   cell.setHeight(30);
   EXPECT_NEAR(dc.measureText(u"W", cell).height, 30, 1);
+}
+
+// Portable code measures before any window exists: with the drawing
+// library installed, each thread gets a context that measures as MemDC
+// draws.
+TEST(MemDCText, TheMeasuringContextMeasuresAsDrawingDoes) {
+  s::gui::win::installMeasuringContext();
+  s::gui::IDrawContext* measuring = s::gui::measuringContext();
+  ASSERT_NE(measuring, nullptr);
+  EXPECT_EQ(s::gui::measuringContext(), measuring) << "one per thread, kept";
+  MemDC dc;
+  ASSERT_TRUE(dc.create(10, 10));
+  Font font;
+  font.setHeight(-20);
+  const TextSize drawn = dc.measureText(u"Saturation 25%", font);
+  EXPECT_GT(drawn.width, 0);
+  EXPECT_EQ(measuring->measureText(u"Saturation 25%", font), drawn);
+
+  s::gui::IDrawContext* other = nullptr;
+  TextSize there;
+  std::thread worker([&] {
+    other = s::gui::measuringContext();
+    if (other != nullptr) there = other->measureText(u"Saturation 25%", font);
+  });
+  worker.join();
+  EXPECT_NE(other, nullptr);
+  EXPECT_NE(other, measuring);
+  EXPECT_EQ(there, drawn);
 }
 
 TEST(MemDCText, EveryScriptLeavesInkInsideItsMeasuredBoxOnly) {

@@ -29,7 +29,7 @@ TEST(BoxDecoration, ABorderDecoratorFramesTheBackground) {
   tintery::test::prepare(dc, 20, 20, rgb(0, 0, 0));
   NativeMessage paint;
   paint.kind = MessageKind::Paint;
-  paint.painter = &dc;
+  paint.dc = &dc;
   EXPECT_TRUE(box->beforeDefault(paint));
 
   // The frame runs along the inside edges of the box's 12 x 8 area, the

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <future>
 #include <thread>
+#include <vector>
 
+#include "WindowManager.h"
 #include "X11Fixture.h"
 #include "s/gui/events/WindowEvents.h"
 #include "s/gui/native/x11/X11Toolkit.h"
 #include "s/gui/win/Window.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
@@ -162,6 +167,142 @@ TEST_F(SkinnedWindowX11, FrameEdgeResizesWithinTheMinimum) {
   EXPECT_TRUE(waitUntil([&] { return geometry() == native::Rect{100, 80, 180, 120}; }));
   window->remove(wide.get());
   window->setFrameDrawer(nullptr);
+}
+
+// The same window under a real window manager (openbox), which frames,
+// moves and resizes windows itself.
+class SkinnedWindowOpenbox : public SkinnedWindowX11 {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(manager.start()) << manager.output();
+    SkinnedWindowX11::SetUp();
+  }
+
+  // The client window's top-left corner on the screen (the manager has put
+  // it into a frame of its own).
+  native::Rect onScreen() {
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(peer, xid, DefaultRootWindow(peer), 0, 0, &x, &y, &child);
+    const native::Rect size = geometry();
+    return {x, y, size.width, size.height};
+  }
+  std::vector<unsigned long> longs(const char* name, Atom type) {
+    Atom actualType = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> found;
+    if (XGetWindowProperty(peer, xid, XInternAtom(peer, name, False), 0, 64, False, type,
+                           &actualType, &format, &count, &after, &data) == Success &&
+        data != nullptr) {
+      if (format == 32) {
+        const auto* items = reinterpret_cast<const unsigned long*>(data);
+        found.assign(items, items + count);
+      }
+      XFree(data);
+    }
+    return found;
+  }
+  // Presses the left button at a point and moves the pointer towards
+  // another until `arrived` holds: the window manager takes the pointer a
+  // moment after the press, and only moves that come later count.
+  bool pressAndMove(int fromX, int fromY, int toX, int toY, const std::function<bool()>& arrived) {
+    XTestFakeMotionEvent(peer, -1, fromX, fromY, CurrentTime);
+    XTestFakeButtonEvent(peer, Button1, True, CurrentTime);
+    XFlush(peer);
+    int step = 0;
+    const bool done = waitUntil([&] {
+      // Alternate by one pixel so that each round is a real motion.
+      XTestFakeMotionEvent(peer, -1, toX + (++step % 2), toY, CurrentTime);
+      XTestFakeMotionEvent(peer, -1, toX, toY, CurrentTime);
+      XSync(peer, False);
+      return arrived();
+    });
+    XTestFakeButtonEvent(peer, Button1, False, CurrentTime);
+    XSync(peer, False);
+    return done;
+  }
+
+  WindowManager manager;
+};
+
+// A skinned window has no frame of the manager's, and easy drag moves it
+// through the manager.
+TEST_F(SkinnedWindowOpenbox, SkinnedWindowIsBareAndEasyDragMovesIt) {
+  auto drawerStandIn = thread::obtainOwned<win::Box>();
+  window->setFrameDrawer(drawerStandIn.get());
+  window->setEasyDrag(true);
+  EXPECT_TRUE(waitUntil([&] {
+    return longs("_NET_FRAME_EXTENTS", XA_CARDINAL) == std::vector<unsigned long>{0, 0, 0, 0};
+  }));
+  const native::Rect start = onScreen();
+  const int fromX = start.x + 100;
+  const int fromY = start.y + 50;
+  EXPECT_TRUE(pressAndMove(fromX, fromY, fromX + 40, fromY + 30,
+                           [&] {
+                             const native::Rect now = onScreen();
+                             return now.x == start.x + 40 && now.y == start.y + 30;
+                           }))
+      << "from " << start.x << "," << start.y << " to " << onScreen().x << "," << onScreen().y;
+  EXPECT_TRUE(waitUntil([&] { return events.count(ev::MOVED) >= 1; }));
+  window->setFrameDrawer(nullptr);
+}
+
+// Resizing from the skinned frame goes through the manager too; the sizing
+// listeners hear of it and the manager keeps the minimum size.
+TEST_F(SkinnedWindowOpenbox, FrameResizeByTheManagerKeepsTheMinimum) {
+  auto drawerStandIn = thread::obtainOwned<win::Box>();
+  window->setFrameDrawer(drawerStandIn.get());
+  auto wide = thread::obtainOwned<win::Box>();
+  wide->setFixedWidth(180, false);
+  window->add(wide.get());
+  window->setKeepMinimumSize(true, false);
+  ASSERT_TRUE(waitUntil([&] {
+    return longs("_NET_FRAME_EXTENTS", XA_CARDINAL) == std::vector<unsigned long>{0, 0, 0, 0};
+  }));
+  const native::Rect start = onScreen();
+  const int edgeX = start.x + start.width - 2;
+  const int edgeY = start.y + start.height / 2;
+  EXPECT_TRUE(pressAndMove(edgeX, edgeY, edgeX + 50, edgeY,
+                           [&] { return onScreen().width == start.width + 50; }));
+  EXPECT_GE(events.count(ev::SIZING), 1u);
+  const native::Rect wider = onScreen();
+  const int newEdge = wider.x + wider.width - 2;
+  // Far below the minimum: the width stops at 180.
+  EXPECT_TRUE(
+      pressAndMove(newEdge, edgeY, newEdge - 200, edgeY, [&] { return onScreen().width == 180; }));
+  EXPECT_EQ(onScreen().x, start.x);
+  window->remove(wide.get());
+  window->setFrameDrawer(nullptr);
+}
+
+// Keep on top and opacity, read back as the manager and compositors see
+// them: opacity 80 is alpha 204, and with opacity only while on top the
+// window is opaque once it is no longer kept on top.
+TEST_F(SkinnedWindowOpenbox, KeepOnTopAndOpacityAreWindowProperties) {
+  const Atom above = XInternAtom(peer, "_NET_WM_STATE_ABOVE", False);
+  const auto isAbove = [&] {
+    const std::vector<unsigned long> state = longs("_NET_WM_STATE", XA_ATOM);
+    return std::find(state.begin(), state.end(), above) != state.end();
+  };
+  const auto opacity = [&]() -> long long {
+    const std::vector<unsigned long> value = longs("_NET_WM_WINDOW_OPACITY", XA_CARDINAL);
+    return value.size() == 1 ? static_cast<long long>(value[0] & 0xFFFFFFFFUL) : -1;
+  };
+  window->setOpacityOnlyOnTop(true);
+  window->setOpacity(80);
+  EXPECT_EQ(opacity(), -1) << "opaque while not on top";
+  window->setKeepOnTop(true);
+  EXPECT_TRUE(waitUntil(isAbove));
+  EXPECT_EQ(opacity(), 204LL * 0x01010101LL);
+  window->setKeepOnTop(false);
+  EXPECT_TRUE(waitUntil([&] { return !isAbove(); }));
+  EXPECT_EQ(opacity(), -1);
+  window->setOpacityOnlyOnTop(false);
+  EXPECT_EQ(opacity(), 204LL * 0x01010101LL);
+  window->setOpacity(100);
+  EXPECT_EQ(opacity(), -1);
 }
 
 }  // namespace

@@ -50,6 +50,29 @@ bool managed(Display* display, bool withCheckWindow) {
   return type == XA_WINDOW && items == 1;
 }
 
+// Whether the manager takes up windows that ask to be shown. It owns WM_S0
+// and puts up its check window a moment before it handles requests, and a
+// request that comes in between is dropped (the window would stay hidden for
+// ever): a fresh probe window asks again until one is shown.
+bool takesWindows(Display* display) {
+  return waitUntil([&] {
+    const Window probe =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 40, 30, 0, 0, 0);
+    XMapWindow(display, probe);
+    XSync(display, False);
+    const bool shown = waitUntil(
+        [&] {
+          XWindowAttributes attributes{};
+          return XGetWindowAttributes(display, probe, &attributes) != 0 &&
+                 attributes.map_state == IsViewable;
+        },
+        std::chrono::milliseconds(100));
+    XDestroyWindow(display, probe);
+    XSync(display, False);
+    return shown;
+  });
+}
+
 }  // namespace
 
 bool WindowManager::start() {
@@ -105,8 +128,9 @@ bool WindowManager::start() {
     }
     return managed(display, true);
   });
+  const bool taking = ready && pid_ > 0 && takesWindows(display);
   XCloseDisplay(display);
-  return ready && pid_ > 0;
+  return taking;
 }
 
 void WindowManager::stop() {

@@ -151,7 +151,7 @@ TEST_F(WindowTest, RepaintRectCopiesOnlyTheRectangle) {
   TestHook hook;
   hook.before = [&](NativeMessage& message) {
     if (message.kind != MessageKind::Paint) return false;
-    message.painter->fillRect({0, 0, 80, 40}, colour);
+    message.dc->fillRect({0, 0, 80, 40}, colour);
     return true;
   };
   native::INativeWindow* child = nullptr;
@@ -178,7 +178,7 @@ TEST_F(WindowTest, RepaintsAreGatheredAndPaintedOnTheWindowThread) {
   hook.before = [&](NativeMessage& message) {
     if (message.kind != MessageKind::Paint) return false;
     painted = message.rect;
-    message.painter->fillRect({0, 0, 80, 40}, native::rgb(255, 0, 0));
+    message.dc->fillRect({0, 0, 80, 40}, native::rgb(255, 0, 0));
     return true;
   };
   native::INativeWindow* child = nullptr;
@@ -201,6 +201,67 @@ TEST_F(WindowTest, RepaintsAreGatheredAndPaintedOnTheWindowThread) {
   for (const TestHook::Seen& seen : hook.seen(MessageKind::Paint))
     EXPECT_EQ(seen.thread, uiThread);
   EXPECT_EQ(pixel(xid(child), 79, 39), 0xFF0000u);
+}
+
+// A transparent window shows what its parent paints behind it, moved to
+// its place; when the parent paints anew, the transparent child follows.
+TEST_F(WindowTest, TransparentWindowsShowTheirParentsPainting) {
+  std::atomic<native::Color> left{native::rgb(255, 0, 0)};
+  TestHook parentHook;
+  parentHook.before = [&](NativeMessage& message) {
+    if (message.kind != MessageKind::Paint) return false;
+    message.dc->fillRect({0, 0, 50, 60}, left.load());
+    message.dc->fillRect({50, 0, 50, 60}, native::rgb(0, 0, 255));
+    return true;
+  };
+  TestHook childHook;
+  childHook.before = [&](NativeMessage& message) {
+    if (message.kind != MessageKind::Paint) return false;
+    message.dc->fillRect({0, 0, 5, 5}, native::rgb(0, 255, 0));
+    return true;
+  };
+  native::INativeWindow* parent = nullptr;
+  native::INativeWindow* child = nullptr;
+  onUi([&] {
+    parent = top->createChild({10, 10, 100, 60}, true, &parentHook);
+    child = parent->createChild({40, 10, 40, 20}, true, &childHook);
+    child->setTransparent(true);
+    child->repaintRect({0, 0, 40, 20}, true);
+  });
+  const Window window = xid(child);
+  EXPECT_EQ(pixel(window, 2, 2), 0x00FF00u);    // its own painting on top
+  EXPECT_EQ(pixel(window, 5, 10), 0xFF0000u);   // the parent's left half
+  EXPECT_EQ(pixel(window, 15, 10), 0x0000FFu);  // and its right half
+  EXPECT_EQ(pixel(window, 39, 19), 0x0000FFu);
+
+  left = native::rgb(255, 255, 0);
+  onUi([&] { parent->repaintRect({0, 0, 100, 60}, false); });
+  EXPECT_TRUE(waitUntil([&] { return pixel(window, 5, 10) == 0xFFFF00u; }));
+  EXPECT_EQ(pixel(window, 2, 2), 0x00FF00u);
+
+  // Opaque again: the button face, not the parent, is behind its painting.
+  onUi([&] {
+    child->setTransparent(false);
+    child->repaintRect({0, 0, 40, 20}, true);
+  });
+  const native::Color face = native::systemSettings().buttonFace;
+  const unsigned long faceRgb = ((face & 0xFF) << 16) | (face & 0xFF00) | ((face >> 16) & 0xFF);
+  EXPECT_EQ(pixel(window, 5, 10), faceRgb);
+}
+
+// A transparent box shows its parent box's background colour.
+TEST_F(WindowTest, TransparentBoxesShowTheParentBox) {
+  win::Box* outer = addBox({10, 10, 100, 60});
+  win::Box* inner = nullptr;
+  onUi([&] {
+    outer->setBackgroundColor(20, 120, 200, false);
+    inner = win::Box::obtain();
+    outer->add(inner);
+    inner->setBounds(20, 20, 30, 20);
+    inner->setTransparent(true);
+    outer->repaint();
+  });
+  EXPECT_TRUE(waitUntil([&] { return pixel(xid(inner->getNativeWindow()), 10, 10) == 0x1478C8u; }));
 }
 
 // Where a hook paints nothing, the window shows the button face.

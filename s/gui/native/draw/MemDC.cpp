@@ -26,6 +26,8 @@ void MemDC::clear() {
   cairo_ = nullptr;
   surface_ = nullptr;
   width_ = height_ = 0;
+  state_ = {};
+  saved_.clear();
 }
 
 bool MemDC::create(int32_t width, int32_t height) {
@@ -167,16 +169,68 @@ void MemDC::drawText(std::u16string_view text, const Rect& rect, const Font& fon
   g_object_unref(layout);
 }
 
-void MemDC::setClip(const Rect& rect) {
+namespace {
+
+Rect intersection(const Rect& a, const Rect& b) {
+  const int32_t left = std::max(a.x, b.x);
+  const int32_t top = std::max(a.y, b.y);
+  const int32_t right = std::min(a.x + a.width, b.x + b.width);
+  const int32_t bottom = std::min(a.y + a.height, b.y + b.height);
+  if (right <= left || bottom <= top) return {left, top, 0, 0};
+  return {left, top, right - left, bottom - top};
+}
+
+}  // namespace
+
+void MemDC::applyState() {
   if (cairo_ == nullptr) return;
+  cairo_identity_matrix(cairo_);
   cairo_reset_clip(cairo_);
-  cairo_rectangle(cairo_, rect.x, rect.y, rect.width > 0 ? rect.width : 0,
-                  rect.height > 0 ? rect.height : 0);
-  cairo_clip(cairo_);
+  if (state_.clipped || state_.userClipped) {
+    Rect area{0, 0, width_, height_};
+    if (state_.clipped) area = intersection(area, state_.clip);
+    if (state_.userClipped) area = intersection(area, state_.userClip);
+    cairo_rectangle(cairo_, area.x, area.y, area.width, area.height);
+    cairo_clip(cairo_);
+  }
+  cairo_translate(cairo_, state_.dx, state_.dy);
+}
+
+void MemDC::setClip(const Rect& rect) {
+  state_.userClipped = true;
+  state_.userClip = {rect.x + state_.dx, rect.y + state_.dy, std::max(rect.width, 0),
+                     std::max(rect.height, 0)};
+  applyState();
 }
 
 void MemDC::clearClip() {
-  if (cairo_ != nullptr) cairo_reset_clip(cairo_);
+  state_.userClipped = false;
+  applyState();
+}
+
+void MemDC::translate(int32_t dx, int32_t dy) {
+  state_.dx += dx;
+  state_.dy += dy;
+  applyState();
+}
+
+void MemDC::clipTo(const Rect& rect) {
+  const Rect area{rect.x + state_.dx, rect.y + state_.dy, std::max(rect.width, 0),
+                  std::max(rect.height, 0)};
+  state_.clip = state_.clipped ? intersection(state_.clip, area) : area;
+  state_.clipped = true;
+  applyState();
+}
+
+void MemDC::save() {
+  saved_.push_back(state_);
+}
+
+void MemDC::restore() {
+  if (saved_.empty()) return;
+  state_ = saved_.back();
+  saved_.pop_back();
+  applyState();
 }
 
 // Our pixels keep their colours apart from alpha; the surface wants them

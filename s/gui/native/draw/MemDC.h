@@ -58,6 +58,10 @@ class MemDC final : public thread::PooledObject<MemDC>, public IDrawContext {
                 std::int32_t align) override;
   void setClip(const native::Rect& rect) override;
   void clearClip() override;
+  void translate(std::int32_t dx, std::int32_t dy) override;
+  void clipTo(const native::Rect& rect) override;
+  void save() override;
+  void restore() override;
   void drawImage(image::IBufferedImage& image, std::int32_t x, std::int32_t y) override;
 
   // The surface's pixels, rows top-down `getStride()` bytes apart, 4 bytes a
@@ -82,6 +86,20 @@ class MemDC final : public thread::PooledObject<MemDC>, public IDrawContext {
   void tracePolygon(std::span<const Point> points);
   void strokePixelPath();
 
+  // Origin and clip areas in surface pixels; kept by save().
+  struct State {
+    std::int32_t dx = 0;
+    std::int32_t dy = 0;
+    bool clipped = false;  // `clip` narrows the surface
+    native::Rect clip;
+    bool userClipped = false;  // `userClip` (from setClip) narrows further
+    native::Rect userClip;
+  };
+  // Puts the state into the cairo context.
+  void applyState();
+
+  State state_;
+  std::vector<State> saved_;
   cairo_surface_t* surface_ = nullptr;
   cairo_t* cairo_ = nullptr;
   std::int32_t width_ = 0;

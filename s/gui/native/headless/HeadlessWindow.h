@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "s/gui/IDrawContext.h"
 #include "s/gui/native/NativeWindow.h"
 
 // A native layer without a display: windows are records in memory that keep
@@ -82,6 +83,8 @@ class HeadlessWindow final : public ITopLevelWindow {
   void setEnabled(bool enabled) override;
   bool isEnabled() const override { return enabled_; }
   void repaintRect(const Rect& rect, bool erase) override;
+  void setTransparent(bool on) override { transparent_ = on; }
+  bool isTransparent() const override { return transparent_; }
   void clientOriginOnScreen(std::int32_t& x, std::int32_t& y) const override;
   void setCapture(bool on) override;
   bool hasCapture() const override;
@@ -191,6 +194,7 @@ class HeadlessWindow final : public ITopLevelWindow {
   std::int32_t id_;
   bool visible_;
   bool enabled_ = true;
+  bool transparent_ = false;
   bool destroyed_ = false;
   bool acceptFiles_ = false;
   bool acceptUrls_ = false;
@@ -254,6 +258,10 @@ class HeadlessDisplay {
   // set.
   void setMonitors(std::vector<Monitor> monitors) { monitors_ = std::move(monitors); }
   const std::vector<Monitor>& monitors() const { return monitors_; }
+  // Where queryPointer says the pointer is, and the keys held with it.
+  std::int32_t pointerX = 0;
+  std::int32_t pointerY = 0;
+  std::int32_t pointerModifiers = 0;
   // What windowManagerCanMoveResize answers (no window manager unless set).
   void setWindowManagerCanMoveResize(bool can) { canMoveResize_ = can; }
   bool windowManagerCanMoveResize() const { return canMoveResize_; }
@@ -332,6 +340,12 @@ class HeadlessUiThread final : public IUiThread {
   INativeWindow* createPopup(const Rect& bounds, IMessageHook* hook) override;
   std::vector<Monitor> monitors() override { return display_.monitors(); }
   Rect virtualScreen() override;
+  void queryPointer(std::int32_t& screenX, std::int32_t& screenY,
+                    std::int32_t& modifiers) override {
+    screenX = display_.pointerX;
+    screenY = display_.pointerY;
+    modifiers = display_.pointerModifiers;
+  }
 
   // Runs the posted tasks, then delivers the posted messages.
   void runPosted();
@@ -352,15 +366,48 @@ class HeadlessToolkit final : public INativeToolkit {
   HeadlessDisplay display;
 };
 
-// A painter that keeps the rectangles it was asked to fill.
-class RecordingPainter final : public IPainter {
+// A drawing context that keeps the rectangles it was asked to fill (where
+// they land, after translate) and draws nothing else.
+class RecordingPainter final : public IDrawContext {
  public:
   struct Fill {
     Rect rect;
     Color color;
   };
-  void fillRect(const Rect& rect, Color color) override { fills.push_back({rect, color}); }
+  std::int32_t getWidth() const override { return 0; }
+  std::int32_t getHeight() const override { return 0; }
+  void fillRect(const Rect& rect, Color color) override {
+    fills.push_back({{rect.x + dx_, rect.y + dy_, rect.width, rect.height}, color});
+  }
+  void drawLine(std::int32_t, std::int32_t, std::int32_t, std::int32_t, Color) override {}
+  void drawFrame(const Rect&, Color) override {}
+  void fillPolygon(std::span<const Point>, Color) override {}
+  void drawPolygon(std::span<const Point>, Color) override {}
+  TextSize measureText(std::u16string_view, const win::Font&) override { return {}; }
+  void drawText(std::u16string_view, std::int32_t, std::int32_t, const win::Font&) override {}
+  void drawText(std::u16string_view, const Rect&, const win::Font&, std::int32_t) override {}
+  void setClip(const Rect&) override {}
+  void clearClip() override {}
+  void translate(std::int32_t dx, std::int32_t dy) override {
+    dx_ += dx;
+    dy_ += dy;
+  }
+  void clipTo(const Rect&) override {}
+  void save() override { saved_.push_back({dx_, dy_}); }
+  void restore() override {
+    if (saved_.empty()) return;
+    dx_ = saved_.back().first;
+    dy_ = saved_.back().second;
+    saved_.pop_back();
+  }
+  void drawImage(image::IBufferedImage&, std::int32_t, std::int32_t) override {}
+
   std::vector<Fill> fills;
+
+ private:
+  std::int32_t dx_ = 0;
+  std::int32_t dy_ = 0;
+  std::vector<std::pair<std::int32_t, std::int32_t>> saved_;
 };
 
 }  // namespace s::gui::native::headless

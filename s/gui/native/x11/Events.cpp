@@ -15,15 +15,15 @@ namespace {
 constexpr long FIRST_EXTERNAL_CODE = 1024;
 constexpr long LAST_EXTERNAL_CODE = 0x7FFF;
 
-std::int32_t modifiers(unsigned int state) {
+}  // namespace
+
+std::int32_t modifierBits(unsigned int state) {
   std::int32_t bits = 0;
   if ((state & ShiftMask) != 0) bits |= MOD_SHIFT;
   if ((state & ControlMask) != 0) bits |= MOD_CONTROL;
   if ((state & Mod1Mask) != 0) bits |= MOD_ALT;
   return bits;
 }
-
-}  // namespace
 
 void UiThread::dispatch(XEvent& event) {
   // The notification area and its icons, clipboard notices and hot keys
@@ -142,7 +142,7 @@ void UiThread::pointerEvent(XEvent& event, X11Window* window) {
         return;
     }
   }
-  message.modifiers = modifiers(state);
+  message.modifiers = modifierBits(state);
   // A drag's window gets every pointer event; otherwise the window the
   // server reports it to: the one under the pointer, or while pop-ups hold
   // capture and the pointer is over no window of ours, the top pop-up.
@@ -192,7 +192,7 @@ void UiThread::keyEvent(XKeyEvent& event, X11Window* window) {
     NativeMessage message;
     message.kind = MessageKind::KeyUp;
     message.key = static_cast<std::int32_t>(XLookupKeysym(&event, 0));
-    message.modifiers = modifiers(event.state);
+    message.modifiers = modifierBits(event.state);
     target->deliver(message);
     return;
   }
@@ -211,7 +211,7 @@ void UiThread::keyEvent(XKeyEvent& event, X11Window* window) {
   message.kind = MessageKind::KeyDown;
   message.key = static_cast<std::int32_t>(keySym);
   message.text = str::utf8ToUtf16(text);
-  message.modifiers = modifiers(event.state);
+  message.modifiers = modifierBits(event.state);
   target->deliver(message);
 }
 
@@ -223,7 +223,7 @@ void UiThread::crossingEvent(const XCrossingEvent& event, X11Window* window) {
   message.kind = event.type == EnterNotify ? MessageKind::MouseEnter : MessageKind::MouseLeave;
   message.screenX = event.x_root;
   message.screenY = event.y_root;
-  message.modifiers = modifiers(event.state);
+  message.modifiers = modifierBits(event.state);
   window->deliver(message);
 }
 

@@ -248,6 +248,26 @@ Rect UiThread::virtualScreen() {
   return boundingBox(monitors());
 }
 
+void UiThread::queryPointer(std::int32_t& screenX, std::int32_t& screenY, std::int32_t& modifiers) {
+  screenX = screenY = modifiers = 0;
+  call([&] {
+    if (display_ == nullptr) return;
+    Window rootWindow = 0;
+    Window child = 0;
+    int rootX = 0;
+    int rootY = 0;
+    int x = 0;
+    int y = 0;
+    unsigned int mask = 0;
+    if (!XQueryPointer(display_, root_, &rootWindow, &child, &rootX, &rootY, &x, &y, &mask)) {
+      return;
+    }
+    screenX = rootX;
+    screenY = rootY;
+    modifiers = modifierBits(mask);
+  });
+}
+
 X11Window* UiThread::adopt(std::unique_ptr<X11Window> window) {
   X11Window* raw = window.get();
   windows_[raw->xid()] = std::move(window);

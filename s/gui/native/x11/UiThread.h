@@ -39,6 +39,9 @@ class X11Window;
 // A user-interface thread that waits in `call` for another one keeps
 // running the work queued for itself meanwhile, so two threads whose
 // windows send to each other both go on.
+// The Modifier bits of an X event's or pointer query's key and button state.
+std::int32_t modifierBits(unsigned int state);
+
 class UiThread final : public IUiThread {
  public:
   // Opens the connection on a new thread; null when the display cannot be
@@ -60,6 +63,7 @@ class UiThread final : public IUiThread {
   INativeWindow* createPopup(const Rect& bounds, IMessageHook* hook) override;
   std::vector<Monitor> monitors() override;
   Rect virtualScreen() override;
+  void queryPointer(std::int32_t& screenX, std::int32_t& screenY, std::int32_t& modifiers) override;
 
   // What the windows share; on the thread only.
   Display* display() const { return display_; }

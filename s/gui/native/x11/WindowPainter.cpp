@@ -7,7 +7,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
+#include "s/gui/IDrawContext.h"
 #include "s/gui/native/draw/MemDC.h"
 #include "s/gui/native/x11/UiThread.h"
 #include "s/gui/native/x11/X11Window.h"
@@ -88,6 +90,53 @@ void copyPixelsToWindow(UiThread& thread, Window window, const std::uint8_t* pix
   XDestroyImage(image);  // frees the data too
 }
 
+namespace {
+
+// A parent a transparent window shows through, and where the window lies in it.
+struct Behind {
+  X11Window* window;
+  std::int32_t dx;
+  std::int32_t dy;
+};
+
+// The parents that show through `window`, innermost first: up to and with
+// the first one that is not transparent itself.
+std::vector<Behind> windowsBehind(X11Window& window) {
+  std::vector<Behind> behind;
+  std::int32_t dx = 0;
+  std::int32_t dy = 0;
+  for (X11Window* current = &window; current->isTransparent() && current->parent() != nullptr;) {
+    const Rect bounds = current->getBounds();
+    dx += bounds.x;
+    dy += bounds.y;
+    current = current->parent();
+    behind.push_back({current, dx, dy});
+  }
+  return behind;
+}
+
+void paintMessage(X11Window& window, MessageKind kind, IDrawContext& dc, const Rect& rect) {
+  NativeMessage message;
+  message.kind = kind;
+  message.dc = &dc;
+  message.rect = rect;
+  window.deliver(message);
+}
+
+// Transparent children show this window through them: what changed here
+// changes there too.
+void repaintTransparentChildren(X11Window& window, const Rect& rect) {
+  for (X11Window* child : window.children()) {
+    if (!child->isTransparent() || !child->isViewable()) continue;
+    const Rect bounds = child->getBounds();
+    const Rect inChild = clipped({rect.x - bounds.x, rect.y - bounds.y, rect.width, rect.height},
+                                 bounds.width, bounds.height);
+    if (inChild.width > 0 && inChild.height > 0) child->repaintRect(inChild, false);
+  }
+}
+
+}  // namespace
+
 void paintWindow(X11Window& window, const Rect& area, bool erase) {
   if (!window.isViewable()) return;
   const Rect bounds = window.getBounds();
@@ -96,19 +145,23 @@ void paintWindow(X11Window& window, const Rect& area, bool erase) {
   thread::Owned<win::MemDC> dc = thread::obtainOwned<win::MemDC>();
   if (!dc->create(bounds.width, bounds.height)) return;
   dc->fillRect({0, 0, bounds.width, bounds.height}, systemSettings().buttonFace);
-  if (erase) {
-    NativeMessage message;
-    message.kind = MessageKind::EraseBackground;
-    message.painter = dc.get();
-    message.rect = rect;
-    window.deliver(message);
+  const std::vector<Behind> behind = windowsBehind(window);
+  for (auto parent = behind.rbegin(); parent != behind.rend(); ++parent) {
+    dc->save();
+    dc->translate(-parent->dx, -parent->dy);
+    const Rect inParent{rect.x + parent->dx, rect.y + parent->dy, rect.width, rect.height};
+    dc->clipTo(inParent);
+    paintMessage(*parent->window, MessageKind::Paint, *dc, inParent);
+    dc->restore();
+    if (window.isDestroyed()) return;
   }
-  NativeMessage message;
-  message.kind = MessageKind::Paint;
-  message.painter = dc.get();
-  message.rect = rect;
-  window.deliver(message);
+  dc->save();
+  dc->clipTo(rect);
+  if (erase) paintMessage(window, MessageKind::EraseBackground, *dc, rect);
+  paintMessage(window, MessageKind::Paint, *dc, rect);
+  dc->restore();
   if (window.isDestroyed() || !window.isViewable()) return;
+  repaintTransparentChildren(window, rect);
   const std::uint8_t* pixels = dc->getPixels();
   if (pixels == nullptr) return;
   copyPixelsToWindow(window.thread(), window.xid(), pixels, dc->getStride(), bounds.width,

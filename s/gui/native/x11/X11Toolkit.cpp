@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 
+#include "s/gui/native/draw/MeasuringContext.h"
 #include "s/gui/native/x11/UiThread.h"
 
 namespace s::gui::native::x11 {
@@ -37,6 +38,8 @@ X11Toolkit& X11Toolkit::instance() {
 X11Toolkit::X11Toolkit() {
   XInitThreads();
   XSetErrorHandler(noteError);
+  // Portable code measures text with the fonts windows draw it with.
+  win::installMeasuringContext();
 }
 
 std::unique_ptr<IUiThread> X11Toolkit::startUiThread() {

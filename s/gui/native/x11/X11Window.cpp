@@ -425,9 +425,10 @@ void X11Window::setOpacity(std::int32_t percent) {
     XDeleteProperty(thread_.display(), window_, property);
     return;
   }
-  // A fraction of 0xFFFFFFFF, which stands for opaque.
-  const long value =
-      static_cast<long>(static_cast<unsigned long long>(percent) * 0xFFFFFFFFULL / 100);
+  // Alpha 0 to 255 (80 percent: 204), spread over 32 bits, where
+  // 0xFFFFFFFF stands for opaque.
+  const unsigned long alpha = static_cast<unsigned long>(percent) * 255 / 100;
+  const long value = static_cast<long>(alpha * 0x01010101UL);
   XChangeProperty(thread_.display(), window_, property, XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&value), 1);
 }

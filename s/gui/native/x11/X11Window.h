@@ -41,6 +41,8 @@ class X11Window final : public ITopLevelWindow {
   void setEnabled(bool enabled) override { enabled_ = enabled; }
   bool isEnabled() const override { return enabled_; }
   void repaintRect(const Rect& rect, bool erase) override;
+  void setTransparent(bool on) override { transparent_ = on; }
+  bool isTransparent() const override { return transparent_.load(); }
   void clientOriginOnScreen(std::int32_t& x, std::int32_t& y) const override;
   void setCapture(bool on) override;
   bool hasCapture() const override;
@@ -93,6 +95,7 @@ class X11Window final : public ITopLevelWindow {
   Window xid() const { return window_; }
   Kind kind() const { return kind_; }
   X11Window* parent() const { return parent_; }
+  const std::vector<X11Window*>& children() const { return children_; }
   UiThread& thread() const { return thread_; }
   bool isDestroyed() const { return destroyed_; }
   bool acceptsFiles() const { return acceptFiles_; }
@@ -152,6 +155,7 @@ class X11Window final : public ITopLevelWindow {
   bool acceptFiles_ = false;
   bool dropTaken_ = false;
   std::atomic<bool> closed_{false};
+  std::atomic<bool> transparent_{false};
   std::vector<IconPicture> icons_;
   // Of a top-level window, once asked for.
   std::unique_ptr<TrayIcon> trayIcon_;
