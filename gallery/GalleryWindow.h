@@ -1,41 +1,26 @@
 #pragma once
 
-#include <cstdint>
 #include <iosfwd>
 #include <string_view>
 
 #include "s/gui/native/NativeWindow.h"
 
+namespace s::gui::drawer {
+class ISkin;
+}
+
 namespace tintery::gallery {
 
 class Gallery;
 
-// The gallery in a plain top-level window of the native layer, sized to the
-// picture. Every paint message paints the gallery into the drawing area the
-// native layer hands over; the window manager's close request closes it.
-class GalleryWindow final : public s::gui::native::IMessageHook {
- public:
-  explicit GalleryWindow(Gallery& gallery) : gallery_(gallery) {}
-  GalleryWindow(const GalleryWindow&) = delete;
-  GalleryWindow& operator=(const GalleryWindow&) = delete;
-
-  // Creates and shows the window on the user-interface thread; false when
-  // the window cannot be had.
-  bool open(s::gui::native::IUiThread& ui, std::u16string_view title);
-  bool isClosed() const { return window_ != nullptr && window_->isClosed(); }
-
-  bool beforeDefault(s::gui::native::NativeMessage& message) override;
-  void afterDefault(s::gui::native::NativeMessage&) override {}
-
- private:
-  Gallery& gallery_;
-  s::gui::native::ITopLevelWindow* window_ = nullptr;
-};
-
-// Window mode: starts a user-interface thread of `toolkit`, shows the
-// gallery and returns once the window has closed (0), or says on `err` why
-// no window could be opened (1).
-int runWindow(s::gui::native::INativeToolkit& toolkit, Gallery& gallery, std::u16string_view title,
-              std::ostream& err);
+// Window mode: the gallery in the toolkit's own top-level window, skinned
+// with the theme (its window drawer paints the frame and background, the
+// window manager's frame is off), moved by dragging it anywhere and resized
+// by its frame. Its content is a live component tree: the gallery picture in
+// a box, and below it a strip of the theme's colours as boxes in a flow
+// layout that re-flows as the window is resized. Returns once the window
+// has closed (0), or says on `err` why no window could be opened (1).
+int runWindow(s::gui::native::INativeToolkit& toolkit, Gallery& gallery,
+              s::gui::drawer::ISkin& skin, std::u16string_view title, std::ostream& err);
 
 }  // namespace tintery::gallery

@@ -68,6 +68,19 @@ long pixelAt(Display* display, Window window, int x, int y) {
   return pixel;
 }
 
+// How many windows lie below the window, at any depth.
+int descendants(Display* display, Window window) {
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) return 0;
+  int total = static_cast<int>(count);
+  for (unsigned int i = 0; i < count; ++i)
+    total += descendants(display, children[i]);
+  if (children != nullptr) XFree(children);
+  return total;
+}
+
 bool isViewable(Display* display, Window window) {
   XWindowAttributes attributes{};
   return XGetWindowAttributes(display, window, &attributes) != 0 &&
@@ -87,6 +100,7 @@ void requestClose(Display* display, Window window) {
   XFlush(display);
 }
 
+// The gallery's window is the toolkit's skinned window with a live tree.
 TEST(GalleryWindow, OpensPaintsTheGalleryAndClosesOnTheCloseRequest) {
   // Large enough for the whole gallery window.
   tintery::test::VirtualServer server(1600, 1200);
@@ -109,6 +123,22 @@ TEST(GalleryWindow, OpensPaintsTheGalleryAndClosesOnTheCloseRequest) {
     return pixelAt(peer, window, 0, 0) == 0x92B941 && pixelAt(peer, window, 8, 8) == 0x3E5C00;
   })) << std::hex
       << pixelAt(peer, window, 0, 0) << " " << pixelAt(peer, window, 8, 8);
+
+  // A live component tree: the content box, the picture's box, the strip
+  // and its swatches each have a window.
+  EXPECT_GE(descendants(peer, window), 6);
+  // Skinned: no frame of the window manager's is asked for.
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  ASSERT_EQ(XGetWindowProperty(peer, window, XInternAtom(peer, "_MOTIF_WM_HINTS", False), 0, 5,
+                               False, AnyPropertyType, &type, &format, &items, &after, &data),
+            Success);
+  ASSERT_NE(data, nullptr);
+  ASSERT_EQ(items, 5u);
+  EXPECT_EQ(reinterpret_cast<long*>(data)[2], 0) << "no decorations";
+  XFree(data);
 
   requestClose(peer, window);
   const auto ended = gallery.wait(std::chrono::seconds(10));

@@ -43,6 +43,29 @@ struct MenuBarLook {
   bool specialLast = false;  // the last title is written in its own colour
 };
 
+// One item of a pop-up menu, as a pop-up hands it to its drawer to measure
+// and paint.
+struct MenuItemLook {
+  std::u16string_view text;
+  // The item's font, and its font on the hover fill.
+  const Font* font = nullptr;
+  const Font* hoverFont = nullptr;
+  // The pop-up's background: greyed text is mixed half-way towards it.
+  Color background = 0;
+  bool separator = false;
+  bool checked = false;
+  bool enabled = true;
+  bool hot = false;      // under the pointer or chosen by the keys
+  bool subMenu = false;  // opens a sub-menu: an arrow at the right
+};
+
+struct MenuItemSize {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+
+  bool operator==(const MenuItemSize&) const = default;
+};
+
 // Colour slots of the menu drawer.
 enum MenuColorSlot : std::int32_t {
   MENU_TEXT = 0,        // the first font's text colour
@@ -62,6 +85,13 @@ class IMenu : public IDrawer {
                                std::int32_t horizontalMargin, std::int32_t verticalMargin,
                                bool singleButton) = 0;
   virtual void paint(IDrawContext& dc, const DrawRect& area, const MenuBarLook& look) = 0;
+  // The size an item of a pop-up menu takes: its text between a column for
+  // the check mark and one for the sub-menu arrow, or a thin separator.
+  virtual MenuItemSize measureItem(IDrawContext& dc, const MenuItemLook& item) = 0;
+  // Paints an item in `area` (as wide as the widest item of its pop-up):
+  // the hover fill behind a hot enabled item, a check mark, the text
+  // (greyed when disabled), the sub-menu arrow; a separator is a line.
+  virtual void paintItem(IDrawContext& dc, const DrawRect& area, const MenuItemLook& item) = 0;
   // The drawer's font settings (0: titles, 1: titles on the hover fill).
   virtual const win::FontSetting& getFontSetting(std::int32_t index) const = 0;
   // Handing the drawer to a bar: the bar's two fonts take the drawer's settings.

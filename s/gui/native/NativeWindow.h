@@ -249,6 +249,10 @@ class INativeWindow {
   // such a window gets its keys itself.
   virtual void setFocus() = 0;
   virtual bool hasFocus() const = 0;
+  // Where this window's text caret is (client coordinates) while it has the
+  // focus: the input method shows the text being composed and its
+  // candidates there. A window without the focus is not asked.
+  virtual void setCaretSpot(std::int32_t x, std::int32_t y) = 0;
   // The reference other threads use to reach this window (see INativeHandle).
   virtual NativeHandle handle() const = 0;
 
@@ -397,6 +401,10 @@ class IUiThread {
   virtual std::vector<Monitor> monitors() = 0;
   // The bounding box of all monitors.
   virtual Rect virtualScreen() = 0;
+  // How many device pixels a logical pixel takes on this thread's screen (1
+  // at 96 dpi, 2 at 192 dpi). Every coordinate and size of this layer is in
+  // logical pixels; the layer draws and places at the screen's resolution.
+  virtual double scale() const = 0;
   // Where the pointer is on the screen now, and the Modifier bits of the
   // keys held (for behaviours driven by timers, which have no pointer
   // message to read them from). Any thread may ask.

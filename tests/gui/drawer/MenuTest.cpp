@@ -215,4 +215,76 @@ TEST_F(MenuDrawerTest, SingleButtonBarIsOneButtonOverTheArea) {
   EXPECT_EQ(countColor(dc, area, kFill), 0);
 }
 
+// Pop-up items: a separator is a thin line; items are as high as their
+// text with margins, wider with a longer text, and every item of one font
+// is equally high whatever its marks.
+TEST_F(MenuDrawerTest, PopupItemsMeasure) {
+  MenuItemLook item;
+  item.font = font.get();
+  item.text = u"Open";
+  const MenuItemSize open = menu->measureItem(dc, item);
+  const s::gui::TextSize text = dc.measureText(u"Open", *font);
+  EXPECT_EQ(open.height, text.height + 6);
+  EXPECT_GT(open.width, text.width + text.height);  // check and arrow columns too
+  item.text = u"Open recent files";
+  EXPECT_GT(menu->measureItem(dc, item).width, open.width);
+  item.text = u"Open";
+  item.checked = item.subMenu = true;
+  item.enabled = false;
+  EXPECT_EQ(menu->measureItem(dc, item), open);
+  MenuItemLook separator;
+  separator.separator = true;
+  EXPECT_LT(menu->measureItem(dc, separator).height, open.height);
+}
+
+// Painting an item: the hover fill behind a hot one (with the hover text),
+// a check mark in its column, greyed text half-way to the background when
+// disabled (and no fill even when hot), the arrow of a sub-menu, a line for
+// a separator.
+TEST_F(MenuDrawerTest, PopupItemsPaint) {
+  const DrawRect area{10, 5, 210, 30};
+  const DrawRect checkColumn{14, 8, 36, 27};
+  const DrawRect arrowColumn{192, 8, 206, 27};
+  MenuItemLook item;
+  item.font = font.get();
+  item.hoverFont = hoverFont.get();
+  item.background = kBack;
+  item.text = u"Keep on top";
+  const auto paint = [&](const MenuItemLook& look) {
+    dc.fillRect({0, 0, W, H}, kBack);
+    menu->paintItem(dc, area, look);
+  };
+
+  paint(item);
+  EXPECT_GT(countColor(dc, area, kTitle), 0);
+  EXPECT_EQ(countColor(dc, checkColumn, kTitle), 0);
+  EXPECT_EQ(countColor(dc, arrowColumn, kTitle), 0);
+  EXPECT_EQ(countColor(dc, area, kFill), 0);
+
+  item.hot = true;
+  item.checked = true;
+  item.subMenu = true;
+  paint(item);
+  EXPECT_EQ(colorAt(dc, area.left, area.top), kFill);
+  EXPECT_EQ(colorAt(dc, area.right - 1, area.bottom - 1), kFill);
+  EXPECT_GT(countColor(dc, checkColumn, kHoverText), 0);
+  EXPECT_GT(countColor(dc, arrowColumn, kHoverText), 0);
+  EXPECT_EQ(countColor(dc, area, kTitle), 0);
+
+  item.enabled = false;
+  paint(item);
+  const Color grey = rgb((0 + 255) / 2, (0 + 255) / 2, (0 + 255) / 2);
+  EXPECT_EQ(countColor(dc, area, kFill), 0);
+  EXPECT_GT(countColor(dc, checkColumn, grey), 0);
+  EXPECT_GT(countColor(dc, area, grey), countColor(dc, checkColumn, grey));
+  EXPECT_EQ(countColor(dc, area, kTitle), 0);
+
+  MenuItemLook separator;
+  separator.separator = true;
+  menu->setColor(MENU_TEXT, rgb(9, 9, 9));
+  paint(separator);
+  EXPECT_EQ(colorAt(dc, 110, 17), rgb(9, 9, 9));
+  EXPECT_EQ(colorAt(dc, 110, 15), kBack);
+}
+
 }  // namespace

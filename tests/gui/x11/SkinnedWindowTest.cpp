@@ -221,7 +221,15 @@ class SkinnedWindowOpenbox : public SkinnedWindowX11 {
     });
     XTestFakeButtonEvent(peer, Button1, False, CurrentTime);
     XSync(peer, False);
-    return done;
+    // The manager lets go of the pointer when it sees the release: moves
+    // reach the window again.
+    const std::size_t moves = events.count(ev::MOUSE_MOVED);
+    const bool released = waitUntil([&] {
+      XTestFakeMotionEvent(peer, -1, toX - 10 + (++step % 2), toY, CurrentTime);
+      XSync(peer, False);
+      return events.count(ev::MOUSE_MOVED) > moves;
+    });
+    return done && released;
   }
 
   WindowManager manager;

@@ -60,11 +60,22 @@ bool takesWindows(Display* display) {
         XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 40, 30, 0, 0, 0);
     XMapWindow(display, probe);
     XSync(display, False);
+    // Taken up by the manager (not merely shown before it redirects
+    // requests): it has put WM_STATE on the window.
+    const Atom wmState = XInternAtom(display, "WM_STATE", False);
     const bool shown = waitUntil(
         [&] {
-          XWindowAttributes attributes{};
-          return XGetWindowAttributes(display, probe, &attributes) != 0 &&
-                 attributes.map_state == IsViewable;
+          Atom type = None;
+          int format = 0;
+          unsigned long items = 0;
+          unsigned long after = 0;
+          unsigned char* data = nullptr;
+          if (XGetWindowProperty(display, probe, wmState, 0, 2, False, AnyPropertyType, &type,
+                                 &format, &items, &after, &data) != Success) {
+            return false;
+          }
+          if (data != nullptr) XFree(data);
+          return type != None && items > 0;
         },
         std::chrono::milliseconds(100));
     XDestroyWindow(display, probe);

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "X11Fixture.h"
+#include "s/gui/native/x11/UiThread.h"
 #include "s/gui/native/x11/X11Toolkit.h"
 
 #include "DragSource.h"
@@ -247,6 +248,7 @@ TEST_F(WindowTest, TransparentWindowsShowTheirParentsPainting) {
   const native::Color face = native::systemSettings().buttonFace;
   const unsigned long faceRgb = ((face & 0xFF) << 16) | (face & 0xFF00) | ((face >> 16) & 0xFF);
   EXPECT_EQ(pixel(window, 5, 10), faceRgb);
+  onUi([&] { parent->destroy(); });  // before the hooks go
 }
 
 // A transparent box shows its parent box's background colour.
@@ -262,6 +264,31 @@ TEST_F(WindowTest, TransparentBoxesShowTheParentBox) {
     outer->repaint();
   });
   EXPECT_TRUE(waitUntil([&] { return pixel(xid(inner->getNativeWindow()), 10, 10) == 0x1478C8u; }));
+}
+
+// The caret of the window with the keys is where the input method puts the
+// text being composed: its spot, in the top-level window's pixels.
+TEST_F(WindowTest, CaretSpotFollowsTheFocusedWindow) {
+  auto& thread = static_cast<native::x11::UiThread&>(*ui);
+  native::INativeWindow* box = nullptr;
+  native::INativeWindow* field = nullptr;
+  int x = -1, y = -1;
+  bool has = false;
+  onUi([&] {
+    box = top->createChild({10, 20, 200, 100}, true, nullptr);
+    field = box->createChild({5, 6, 80, 20}, true, nullptr);
+    field->setCaretSpot(3, 4);  // no focus yet: nothing
+    has = thread.inputMethod().spot(xid(top), x, y);
+  });
+  EXPECT_FALSE(has);
+  onUi([&] {
+    field->setFocus();
+    field->setCaretSpot(3, 4);
+    has = thread.inputMethod().spot(xid(top), x, y);
+  });
+  EXPECT_TRUE(has);
+  EXPECT_EQ(x, 10 + 5 + 3);
+  EXPECT_EQ(y, 20 + 6 + 4);
 }
 
 // Where a hook paints nothing, the window shows the button face.

@@ -4,6 +4,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 
@@ -26,6 +27,7 @@ void MemDC::clear() {
   cairo_ = nullptr;
   surface_ = nullptr;
   width_ = height_ = 0;
+  scale_ = 1.0;
   state_ = {};
   saved_.clear();
 }
@@ -182,12 +184,28 @@ Rect intersection(const Rect& a, const Rect& b) {
 
 }  // namespace
 
+int32_t MemDC::getWidth() const {
+  return static_cast<int32_t>(std::ceil(width_ / scale_));
+}
+
+int32_t MemDC::getHeight() const {
+  return static_cast<int32_t>(std::ceil(height_ / scale_));
+}
+
+void MemDC::setScale(double factor) {
+  scale_ = factor > 0 ? factor : 1.0;
+  state_ = {};
+  saved_.clear();
+  applyState();
+}
+
 void MemDC::applyState() {
   if (cairo_ == nullptr) return;
   cairo_identity_matrix(cairo_);
   cairo_reset_clip(cairo_);
+  cairo_scale(cairo_, scale_, scale_);
   if (state_.clipped || state_.userClipped) {
-    Rect area{0, 0, width_, height_};
+    Rect area{0, 0, getWidth(), getHeight()};
     if (state_.clipped) area = intersection(area, state_.clip);
     if (state_.userClipped) area = intersection(area, state_.userClip);
     cairo_rectangle(cairo_, area.x, area.y, area.width, area.height);

@@ -43,8 +43,13 @@ class MemDC final : public thread::PooledObject<MemDC>, public IDrawContext {
   bool create(std::int32_t width, std::int32_t height);
   bool isCreated() const { return cairo_ != nullptr; }
 
-  std::int32_t getWidth() const override { return width_; }
-  std::int32_t getHeight() const override { return height_; }
+  // The area in logical pixels (the surface's size over the scale).
+  std::int32_t getWidth() const override;
+  std::int32_t getHeight() const override;
+  // Draws everything `factor` times larger: callers work in logical pixels
+  // on a surface of device pixels (2 at 192 dpi). Clears origin and clips.
+  void setScale(double factor);
+  double getScale() const { return scale_; }
   void fillRect(const native::Rect& rect, native::Color color) override;
   void drawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
                 native::Color color) override;
@@ -99,6 +104,7 @@ class MemDC final : public thread::PooledObject<MemDC>, public IDrawContext {
   void applyState();
 
   State state_;
+  double scale_ = 1.0;
   std::vector<State> saved_;
   cairo_surface_t* surface_ = nullptr;
   cairo_t* cairo_ = nullptr;

@@ -102,6 +102,11 @@ class HeadlessWindow final : public ITopLevelWindow {
   NativeHandle handle() const override { return handle_; }
   void setFocus() override;
   bool hasFocus() const override;
+  // Kept for tests (caretSpot), only while the window has the focus.
+  void setCaretSpot(std::int32_t x, std::int32_t y) override {
+    if (hasFocus()) caretSpot_ = {x, y, 0, 0};
+  }
+  Rect caretSpot() const { return caretSpot_; }
   // Where the top-level window's keys go (the focused window, else itself).
   HeadlessWindow* keyTarget();
   void setCursor(Cursor cursor) override;
@@ -195,6 +200,7 @@ class HeadlessWindow final : public ITopLevelWindow {
   bool visible_;
   bool enabled_ = true;
   bool transparent_ = false;
+  Rect caretSpot_;
   bool destroyed_ = false;
   bool acceptFiles_ = false;
   bool acceptUrls_ = false;
@@ -258,6 +264,8 @@ class HeadlessDisplay {
   // set.
   void setMonitors(std::vector<Monitor> monitors) { monitors_ = std::move(monitors); }
   const std::vector<Monitor>& monitors() const { return monitors_; }
+  // What scale() answers.
+  double scale = 1.0;
   // Where queryPointer says the pointer is, and the keys held with it.
   std::int32_t pointerX = 0;
   std::int32_t pointerY = 0;
@@ -340,6 +348,7 @@ class HeadlessUiThread final : public IUiThread {
   INativeWindow* createPopup(const Rect& bounds, IMessageHook* hook) override;
   std::vector<Monitor> monitors() override { return display_.monitors(); }
   Rect virtualScreen() override;
+  double scale() const override { return display_.scale; }
   void queryPointer(std::int32_t& screenX, std::int32_t& screenY,
                     std::int32_t& modifiers) override {
     screenX = display_.pointerX;

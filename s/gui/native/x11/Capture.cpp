@@ -81,7 +81,8 @@ bool Capture::holdsPopup(const X11Window* popup) const {
 
 bool Capture::isOutsidePopups(int screenX, int screenY) const {
   return std::none_of(popups_.begin(), popups_.end(), [&](const X11Window* popup) {
-    const Rect bounds = popup->getBounds();  // on the screen
+    // On the screen, in the screen's pixels as the press is.
+    const Rect bounds = popup->thread().scaling().toDevice(popup->getBounds());
     return screenX >= bounds.x && screenX < bounds.x + bounds.width && screenY >= bounds.y &&
            screenY < bounds.y + bounds.height;
   });

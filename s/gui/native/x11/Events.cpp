@@ -107,8 +107,8 @@ void UiThread::pointerEvent(XEvent& event, X11Window* window) {
   unsigned int state = 0;
   if (event.type == MotionNotify) {
     message.kind = MessageKind::MouseMove;
-    message.screenX = event.xmotion.x_root;
-    message.screenY = event.xmotion.y_root;
+    message.screenX = scale_.toLogical(event.xmotion.x_root);
+    message.screenY = scale_.toLogical(event.xmotion.y_root);
     state = event.xmotion.state;
   } else {
     const XButtonEvent& button = event.xbutton;
@@ -116,8 +116,8 @@ void UiThread::pointerEvent(XEvent& event, X11Window* window) {
     // A press outside the pop-ups that hold capture closes them, as menus
     // close, and neither it nor its release reaches the window beneath.
     if (press ? capture_.pressDismisses(button) : capture_.swallowsRelease(button)) return;
-    message.screenX = button.x_root;
-    message.screenY = button.y_root;
+    message.screenX = scale_.toLogical(button.x_root);
+    message.screenY = scale_.toLogical(button.y_root);
     state = button.state;
     switch (button.button) {
       case Button1:
@@ -221,8 +221,8 @@ void UiThread::crossingEvent(const XCrossingEvent& event, X11Window* window) {
   if (!window->takesInput()) return;
   NativeMessage message;
   message.kind = event.type == EnterNotify ? MessageKind::MouseEnter : MessageKind::MouseLeave;
-  message.screenX = event.x_root;
-  message.screenY = event.y_root;
+  message.screenX = scale_.toLogical(event.x_root);
+  message.screenY = scale_.toLogical(event.y_root);
   message.modifiers = modifierBits(event.state);
   window->deliver(message);
 }

@@ -25,14 +25,62 @@ void InputMethod::close() {
   method_ = nullptr;
 }
 
+XIMStyle InputMethod::style() const {
+  constexpr XIMStyle AT_CARET = XIMPreeditPosition | XIMStatusNothing;
+  constexpr XIMStyle OWN_WINDOW = XIMPreeditNothing | XIMStatusNothing;
+  XIMStyles* styles = nullptr;
+  if (XGetIMValues(method_, XNQueryInputStyle, &styles, nullptr) != nullptr || styles == nullptr) {
+    return OWN_WINDOW;
+  }
+  bool atCaret = false;
+  for (unsigned short i = 0; i < styles->count_styles; ++i)
+    atCaret = atCaret || styles->supported_styles[i] == AT_CARET;
+  XFree(styles);
+  return atCaret ? AT_CARET : OWN_WINDOW;
+}
+
 void InputMethod::attach(Window topLevel) {
   if (method_ == nullptr || contexts_.count(topLevel) != 0) return;
-  XIC context = XCreateIC(method_, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
-                          XNClientWindow, topLevel, XNFocusWindow, topLevel, nullptr);
+  const XIMStyle inputStyle = style();
+  XIC context = nullptr;
+  if ((inputStyle & XIMPreeditPosition) != 0) {
+    XPoint origin{0, 0};
+    XVaNestedList preedit = XVaCreateNestedList(0, XNSpotLocation, &origin, nullptr);
+    context = XCreateIC(method_, XNInputStyle, inputStyle, XNClientWindow, topLevel, XNFocusWindow,
+                        topLevel, XNPreeditAttributes, preedit, nullptr);
+    XFree(preedit);
+  }
+  if (context == nullptr) {
+    context = XCreateIC(method_, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow,
+                        topLevel, XNFocusWindow, topLevel, nullptr);
+  }
   if (context != nullptr) contexts_[topLevel] = context;
 }
 
+void InputMethod::setSpot(Window topLevel, int x, int y) {
+  const auto clamp = [](int value) {
+    return static_cast<short>(value < -32768 ? -32768 : value > 32767 ? 32767 : value);
+  };
+  XPoint point{clamp(x), clamp(y)};
+  spots_[topLevel] = point;
+  auto found = contexts_.find(topLevel);
+  if (found == contexts_.end()) return;
+  // Contexts without text at the caret ignore the spot.
+  XVaNestedList preedit = XVaCreateNestedList(0, XNSpotLocation, &point, nullptr);
+  XSetICValues(found->second, XNPreeditAttributes, preedit, nullptr);
+  XFree(preedit);
+}
+
+bool InputMethod::spot(Window topLevel, int& x, int& y) const {
+  auto found = spots_.find(topLevel);
+  if (found == spots_.end()) return false;
+  x = found->second.x;
+  y = found->second.y;
+  return true;
+}
+
 void InputMethod::detach(Window topLevel) {
+  spots_.erase(topLevel);
   auto found = contexts_.find(topLevel);
   if (found == contexts_.end()) return;
   XDestroyIC(found->second);

@@ -19,12 +19,23 @@ class InputMethod {
   void detach(Window topLevel);
   // Focus follows the top-level window's activation.
   void focus(Window topLevel, bool in);
+  // Where the caret of the window with the keys is (the top-level window's
+  // pixels): an input method that shows its text at the caret puts it
+  // there, and its candidate list next to it.
+  void setSpot(Window topLevel, int x, int y);
+  // The spot last set for the window; false when it has none.
+  bool spot(Window topLevel, int& x, int& y) const;
   // The text a key press types (UTF-8, possibly empty) and its key symbol.
   std::string lookup(Window topLevel, XKeyEvent& event, KeySym& keySym);
 
  private:
+  // The input style contexts are made with: text shown at the caret where
+  // the input method offers that, else in its own window.
+  XIMStyle style() const;
+
   XIM method_ = nullptr;
   std::unordered_map<Window, XIC> contexts_;
+  std::unordered_map<Window, XPoint> spots_;
 };
 
 }  // namespace s::gui::native::x11

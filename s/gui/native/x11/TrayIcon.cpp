@@ -191,7 +191,8 @@ void TrayIcon::handle(const XEvent& event) {
     Window child = 0;
     XTranslateCoordinates(thread_.display(), window_, thread_.root(), width_ / 2, height_ / 2, &x,
                           &y, &child);
-    tell(TRAY_DOCKED, x, y);
+    const Scale& scale = thread_.scaling();
+    tell(TRAY_DOCKED, scale.toLogical(x), scale.toLogical(y));
     return;
   }
   if (event.type == ButtonRelease) {
@@ -206,7 +207,9 @@ void TrayIcon::handle(const XEvent& event) {
     } else if (button.button != Button1) {
       return;
     }
-    tell(what, button.x_root, button.y_root);
+    // The hook works in logical pixels.
+    const Scale& scale = thread_.scaling();
+    tell(what, scale.toLogical(button.x_root), scale.toLogical(button.y_root));
   }
 }
 

@@ -67,18 +67,23 @@ void TrayTip::showAt(int screenX, int screenY) {
   thread::Owned<win::MemDC> measure = thread::obtainOwned<win::MemDC>();
   if (!measure->create(1, 1)) return;
   const TextSize size = measure->measureText(text_, *tipFont());
+  // The tip is laid out in logical pixels and placed in the screen's
+  // (device) pixels, where the pointer's position is.
+  const Scale& scale = thread_.scaling();
   width_ = std::max(size.width, 1) + 2 * PADDING_X + 2;
   height_ = std::max(size.height, 1) + 2 * PADDING_Y + 2;
+  deviceWidth_ = scale.toDevice(width_);
+  deviceHeight_ = scale.toDevice(height_);
 
   Display* display = thread_.display();
   const int screen = DefaultScreen(display);
   const int screenWidth = DisplayWidth(display, screen);
   const int screenHeight = DisplayHeight(display, screen);
-  int x = screenX + OFFSET_X;
-  int y = screenY + OFFSET_Y;
+  int x = screenX + scale.toDevice(OFFSET_X);
+  int y = screenY + scale.toDevice(OFFSET_Y);
   // Notification areas are often at the bottom: the tip then goes above.
-  if (y + height_ > screenHeight) y = screenY - GAP_ABOVE - height_;
-  x = std::clamp(x, 0, std::max(screenWidth - width_, 0));
+  if (y + deviceHeight_ > screenHeight) y = screenY - scale.toDevice(GAP_ABOVE) - deviceHeight_;
+  x = std::clamp(x, 0, std::max(screenWidth - deviceWidth_, 0));
   y = std::max(y, 0);
 
   if (window_ == 0) {
@@ -88,12 +93,12 @@ void TrayTip::showAt(int screenX, int screenY) {
     attributes.background_pixmap = None;
     attributes.event_mask = ExposureMask;
     window_ = XCreateWindow(
-        display, thread_.root(), x, y, static_cast<unsigned int>(width_),
-        static_cast<unsigned int>(height_), 0, CopyFromParent, InputOutput, CopyFromParent,
+        display, thread_.root(), x, y, static_cast<unsigned int>(deviceWidth_),
+        static_cast<unsigned int>(deviceHeight_), 0, CopyFromParent, InputOutput, CopyFromParent,
         CWOverrideRedirect | CWSaveUnder | CWBackPixmap | CWEventMask, &attributes);
   } else {
-    XMoveResizeWindow(display, window_, x, y, static_cast<unsigned int>(width_),
-                      static_cast<unsigned int>(height_));
+    XMoveResizeWindow(display, window_, x, y, static_cast<unsigned int>(deviceWidth_),
+                      static_cast<unsigned int>(deviceHeight_));
   }
   XMapRaised(display, window_);
   if (shown_) paint();  // already mapped: no exposure for the new text
@@ -114,14 +119,15 @@ void TrayTip::handle(const XEvent& event) {
 void TrayTip::paint() {
   if (window_ == 0 || width_ <= 0 || height_ <= 0) return;
   thread::Owned<win::MemDC> dc = thread::obtainOwned<win::MemDC>();
-  if (!dc->create(width_, height_)) return;
+  if (!dc->create(deviceWidth_, deviceHeight_)) return;
+  dc->setScale(thread_.scaling().factor());
   dc->fillRect({0, 0, width_, height_}, TIP_BACKGROUND);
   dc->drawFrame({0, 0, width_, height_}, TIP_FRAME);
   dc->drawText(text_, {1, 1, width_ - 2, height_ - 2}, *tipFont(), ALIGN_CENTER | ALIGN_MIDDLE);
   const std::uint8_t* pixels = dc->getPixels();
   if (pixels == nullptr) return;
-  copyPixelsToWindow(thread_, window_, pixels, dc->getStride(), width_, height_,
-                     {0, 0, width_, height_});
+  copyPixelsToWindow(thread_, window_, pixels, dc->getStride(), deviceWidth_, deviceHeight_,
+                     {0, 0, deviceWidth_, deviceHeight_});
 }
 
 }  // namespace s::gui::native::x11

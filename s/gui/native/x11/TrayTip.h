@@ -41,8 +41,11 @@ class TrayTip {
   UiThread& thread_;
   std::u16string text_;
   Window window_ = 0;
+  // Logical size, and the window's size on the screen.
   int width_ = 0;
   int height_ = 0;
+  int deviceWidth_ = 0;
+  int deviceHeight_ = 0;
   int pointerX_ = 0;
   int pointerY_ = 0;
   bool shown_ = false;

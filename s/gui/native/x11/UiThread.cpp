@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 
 #include "s/gui/native/x11/Monitors.h"
 #include "s/gui/native/x11/Settings.h"
@@ -20,9 +21,10 @@ thread_local UiThread* currentUiThread = nullptr;
 
 }  // namespace
 
-std::unique_ptr<UiThread> UiThread::start() {
+std::unique_ptr<UiThread> UiThread::start(double scale) {
   std::unique_ptr<UiThread> thread(new UiThread());
   if (thread->wakeFd_ < 0) return nullptr;
+  thread->requestedScale_ = scale;
   std::promise<bool> started;
   std::future<bool> opened = started.get_future();
   thread->thread_ = std::thread(&UiThread::run, thread.get(), &started);
@@ -85,6 +87,9 @@ bool UiThread::open() {
   tray_.open();
   clipboard_.open();
   readSystemSettings(display_);
+  scale_ = requestedScale_ > 0
+               ? Scale(requestedScale_)
+               : Scale::fromDesktop(std::getenv("GDK_SCALE"), XGetDefault(display_, "Xft", "dpi"));
   return true;
 }
 
@@ -241,6 +246,10 @@ std::vector<Monitor> UiThread::monitors() {
   call([&] {
     if (display_ != nullptr) found = readMonitors(display_, root_, atoms_);
   });
+  for (Monitor& monitor : found) {
+    monitor.bounds = scale_.toLogicalNearest(monitor.bounds);
+    monitor.workArea = scale_.toLogicalNearest(monitor.workArea);
+  }
   return found;
 }
 
@@ -262,8 +271,8 @@ void UiThread::queryPointer(std::int32_t& screenX, std::int32_t& screenY, std::i
     if (!XQueryPointer(display_, root_, &rootWindow, &child, &rootX, &rootY, &x, &y, &mask)) {
       return;
     }
-    screenX = rootX;
-    screenY = rootY;
+    screenX = scale_.toLogical(rootX);
+    screenY = scale_.toLogical(rootY);
     modifiers = modifierBits(mask);
   });
 }

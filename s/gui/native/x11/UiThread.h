@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "s/gui/native/NativeWindow.h"
+#include "s/gui/native/Scale.h"
 #include "s/gui/native/x11/Atoms.h"
 #include "s/gui/native/x11/Capture.h"
 #include "s/gui/native/x11/ClipboardWatch.h"
@@ -46,7 +47,9 @@ class UiThread final : public IUiThread {
  public:
   // Opens the connection on a new thread; null when the display cannot be
   // opened.
-  static std::unique_ptr<UiThread> start();
+  // `scale`: the factor of logical to device pixels; 0 takes the one the
+  // desktop asks for (GDK_SCALE, Xft.dpi).
+  static std::unique_ptr<UiThread> start(double scale = 0);
   // Ends the loop, destroys the windows still open, closes the connection and
   // joins the thread. Must not run on the thread itself.
   ~UiThread() override;
@@ -63,7 +66,10 @@ class UiThread final : public IUiThread {
   INativeWindow* createPopup(const Rect& bounds, IMessageHook* hook) override;
   std::vector<Monitor> monitors() override;
   Rect virtualScreen() override;
+  double scale() const override { return scale_.factor(); }
   void queryPointer(std::int32_t& screenX, std::int32_t& screenY, std::int32_t& modifiers) override;
+  // Converts between the layer's logical pixels and the screen's.
+  const Scale& scaling() const { return scale_; }
 
   // What the windows share; on the thread only.
   Display* display() const { return display_; }
@@ -137,6 +143,8 @@ class UiThread final : public IUiThread {
   bool ended_ = false;
 
   Display* display_ = nullptr;
+  double requestedScale_ = 0;
+  Scale scale_;
   Window root_ = 0;
   GC gc_ = nullptr;
   Atoms atoms_{};

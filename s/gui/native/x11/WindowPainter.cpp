@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "s/gui/IDrawContext.h"
+#include "s/gui/native/Scale.h"
 #include "s/gui/native/draw/MemDC.h"
 #include "s/gui/native/x11/UiThread.h"
 #include "s/gui/native/x11/X11Window.h"
@@ -142,9 +143,15 @@ void paintWindow(X11Window& window, const Rect& area, bool erase) {
   const Rect bounds = window.getBounds();
   const Rect rect = clipped(area, bounds.width, bounds.height);
   if (rect.width <= 0 || rect.height <= 0) return;
+  // The surface has the window's size on the screen; painters draw on it
+  // in logical pixels, scaled up to the screen's.
+  const Scale& scale = window.thread().scaling();
+  const Rect device = scale.toDevice(bounds);
   thread::Owned<win::MemDC> dc = thread::obtainOwned<win::MemDC>();
-  if (!dc->create(bounds.width, bounds.height)) return;
-  dc->fillRect({0, 0, bounds.width, bounds.height}, systemSettings().buttonFace);
+  if (!dc->create(device.width, device.height)) return;
+  dc->setScale(scale.factor());
+  // One more logical pixel each way covers what rounding leaves at the edge.
+  dc->fillRect({0, 0, bounds.width + 1, bounds.height + 1}, systemSettings().buttonFace);
   const std::vector<Behind> behind = windowsBehind(window);
   for (auto parent = behind.rbegin(); parent != behind.rend(); ++parent) {
     dc->save();
@@ -164,8 +171,10 @@ void paintWindow(X11Window& window, const Rect& area, bool erase) {
   repaintTransparentChildren(window, rect);
   const std::uint8_t* pixels = dc->getPixels();
   if (pixels == nullptr) return;
-  copyPixelsToWindow(window.thread(), window.xid(), pixels, dc->getStride(), bounds.width,
-                     bounds.height, rect);
+  const Rect deviceRect = clipped(scale.toDevice(rect), device.width, device.height);
+  if (deviceRect.width <= 0 || deviceRect.height <= 0) return;
+  copyPixelsToWindow(window.thread(), window.xid(), pixels, dc->getStride(), device.width,
+                     device.height, deviceRect);
 }
 
 }  // namespace s::gui::native::x11

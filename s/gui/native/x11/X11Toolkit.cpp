@@ -43,7 +43,7 @@ X11Toolkit::X11Toolkit() {
 }
 
 std::unique_ptr<IUiThread> X11Toolkit::startUiThread() {
-  return UiThread::start();
+  return UiThread::start(scale_.load());
 }
 
 bool X11Toolkit::postToWindow(std::uint64_t nativeId, std::int32_t code) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include "s/gui/native/NativeWindow.h"
 
 namespace s::gui::native::x11 {
@@ -12,11 +14,16 @@ class X11Toolkit final : public INativeToolkit {
   static X11Toolkit& instance();
 
   std::unique_ptr<IUiThread> startUiThread() override;
+  // The factor of logical to device pixels of the threads started from now
+  // on; 0 (the default) takes the one the desktop asks for.
+  void setScale(double factor) { scale_ = factor; }
   // Sends a client message on a connection of its own.
   bool postToWindow(std::uint64_t nativeId, std::int32_t code) override;
 
  private:
   X11Toolkit();
+
+  std::atomic<double> scale_{0};
 };
 
 // The layer's error handler notes protocol errors for the thread whose round

@@ -81,9 +81,10 @@ void X11Window::createXWindow(bool visible) {
     mask |= CWOverrideRedirect | CWSaveUnder;
   }
   const Window parent = kind_ == Kind::CHILD ? parent_->xid() : thread_.root();
-  window_ = XCreateWindow(display, parent, bounds_.x, bounds_.y, side(bounds_.width),
-                          side(bounds_.height), 0, CopyFromParent, InputOutput, CopyFromParent,
-                          mask, &attributes);
+  const Rect device = thread_.scaling().toDevice(bounds_);
+  window_ =
+      XCreateWindow(display, parent, device.x, device.y, side(device.width), side(device.height), 0,
+                    CopyFromParent, InputOutput, CopyFromParent, mask, &attributes);
   if (kind_ == Kind::TOP_LEVEL) {
     Atom protocols[] = {atoms.wmDeleteWindow, atoms.netWmPing};
     XSetWMProtocols(display, window_, protocols, 2);
@@ -95,10 +96,10 @@ void X11Window::createXWindow(bool visible) {
     // The program places its windows itself.
     XSizeHints hints{};
     hints.flags = PPosition | PSize;
-    hints.x = bounds_.x;
-    hints.y = bounds_.y;
-    hints.width = static_cast<int>(side(bounds_.width));
-    hints.height = static_cast<int>(side(bounds_.height));
+    hints.x = device.x;
+    hints.y = device.y;
+    hints.width = static_cast<int>(side(device.width));
+    hints.height = static_cast<int>(side(device.height));
     XSetWMNormalHints(display, window_, &hints);
     thread_.xdnd().advertise(window_);
     thread_.inputMethod().attach(window_);
@@ -176,8 +177,9 @@ void X11Window::setBounds(const Rect& bounds) {
   onOwnThread("setBounds");
   if (destroyed_) return;
   bounds_ = bounds;
-  XMoveResizeWindow(thread_.display(), window_, bounds.x, bounds.y, side(bounds.width),
-                    side(bounds.height));
+  const Rect device = thread_.scaling().toDevice(bounds);
+  XMoveResizeWindow(thread_.display(), window_, device.x, device.y, side(device.width),
+                    side(device.height));
   applyMapping();
 }
 
@@ -234,6 +236,19 @@ void X11Window::paintDirty() {
   if (!destroyed_) paintWindow(*this, rect, erase);
 }
 
+void X11Window::setCaretSpot(std::int32_t x, std::int32_t y) {
+  if (destroyed_ || !hasFocus()) return;
+  // To the top-level window's pixels: the input context belongs to it.
+  X11Window* top = topLevel();
+  for (const X11Window* window = this; window != top && window != nullptr;
+       window = window->parent_) {
+    x += window->bounds_.x;
+    y += window->bounds_.y;
+  }
+  const Scale& scale = thread_.scaling();
+  thread_.inputMethod().setSpot(top->xid(), scale.toDevice(x), scale.toDevice(y));
+}
+
 void X11Window::clientOriginOnScreen(std::int32_t& x, std::int32_t& y) const {
   x = 0;
   y = 0;
@@ -243,8 +258,8 @@ void X11Window::clientOriginOnScreen(std::int32_t& x, std::int32_t& y) const {
   Window child = 0;
   if (XTranslateCoordinates(thread_.display(), window_, thread_.root(), 0, 0, &screenX, &screenY,
                             &child)) {
-    x = screenX;
-    y = screenY;
+    x = thread_.scaling().toLogical(screenX);
+    y = thread_.scaling().toLogical(screenY);
   }
 }
 
@@ -454,8 +469,9 @@ void X11Window::moveResize(long direction, std::int32_t screenX, std::int32_t sc
   XUngrabPointer(thread_.display(), CurrentTime);
   constexpr long LEFT_BUTTON = 1;
   constexpr long FROM_APPLICATION = 1;
-  tellWindowManager(thread_.atoms().netWmMoveResize, screenX, screenY, direction, LEFT_BUTTON,
-                    FROM_APPLICATION);
+  const Scale& scale = thread_.scaling();
+  tellWindowManager(thread_.atoms().netWmMoveResize, scale.toDevice(screenX),
+                    scale.toDevice(screenY), direction, LEFT_BUTTON, FROM_APPLICATION);
 }
 
 bool X11Window::windowManagerCanMoveResize() const {
@@ -479,7 +495,8 @@ void X11Window::setOwner(ITopLevelWindow* owner) {
 
 void X11Window::setMinSize(std::int32_t width, std::int32_t height) {
   if (destroyed_ || kind_ != Kind::TOP_LEVEL) return;
-  setMinimumSize(thread_.display(), window_, width, height);
+  const Scale& scale = thread_.scaling();
+  setMinimumSize(thread_.display(), window_, scale.toDevice(width), scale.toDevice(height));
 }
 
 void X11Window::setIcons(const std::vector<IconPicture>& pictures) {
@@ -570,14 +587,19 @@ bool X11Window::deliverDrop(NativeMessage& message) {
 }
 
 void X11Window::exposed(const Rect& area, bool last) {
-  pendingExpose_ = united(pendingExpose_, area);
+  pendingExpose_ = united(pendingExpose_, thread_.scaling().toLogicalCovering(area));
   if (!last) return;
   const Rect rect = pendingExpose_;
   pendingExpose_ = {};
   paintWindow(*this, rect, true);
 }
 
-void X11Window::configured(const Rect& bounds) {
+void X11Window::configured(const Rect& device) {
+  // Where the window is where it was put, in the screen's pixels, nothing
+  // changed.
+  const Scale& scale = thread_.scaling();
+  if (device == scale.toDevice(bounds_)) return;
+  const Rect bounds = scale.toLogicalNearest(device);
   if (bounds == bounds_) return;
   bounds_ = bounds;
   NativeMessage message;

@@ -55,6 +55,7 @@ class X11Window final : public ITopLevelWindow {
   NativeHandle handle() const override { return handle_; }
   void setFocus() override;
   bool hasFocus() const override;
+  void setCaretSpot(std::int32_t x, std::int32_t y) override;
   void setCursor(Cursor cursor) override;
   void setTimer(std::int32_t id, std::int32_t periodMs) override;
   void killTimer(std::int32_t id) override;
@@ -109,13 +110,15 @@ class X11Window final : public ITopLevelWindow {
   // else the top-level window itself.
   X11Window* keyTarget();
 
-  // Exposure: the area is remembered until the last event of a series.
+  // Exposure (in the screen's pixels): the area is remembered until the
+  // last event of a series.
   void exposed(const Rect& area, bool last);
   // Paints what repaintRect asked for since the last time; the thread calls
   // it once per round of its loop.
   void paintDirty();
-  // The window manager moved or resized a top-level window.
-  void configured(const Rect& bounds);
+  // The window manager moved or resized a top-level window (the screen's
+  // pixels).
+  void configured(const Rect& device);
 
  private:
   // Ends the program with a message when called off the window's thread.

@@ -33,6 +33,8 @@ class Basic final : public TextDrawerOwner<Basic, IMenu, MENU_COLOR_SLOTS> {
                        std::int32_t horizontalMargin, std::int32_t verticalMargin,
                        bool singleButton) override;
   void paint(IDrawContext& dc, const DrawRect& area, const MenuBarLook& look) override;
+  MenuItemSize measureItem(IDrawContext& dc, const MenuItemLook& item) override;
+  void paintItem(IDrawContext& dc, const DrawRect& area, const MenuItemLook& item) override;
   const gui::win::FontSetting& getFontSetting(std::int32_t index) const override {
     return fonts_[index == 1 ? 1 : 0];
   }
@@ -54,6 +56,8 @@ class Basic final : public TextDrawerOwner<Basic, IMenu, MENU_COLOR_SLOTS> {
   thread::Owned<button::win::Thin> button_ = thread::obtainOwned<button::win::Thin>();
   // The first font in the special title's colour.
   thread::Owned<Font> special_;
+  // An item's font in its greyed colour.
+  thread::Owned<Font> greyed_;
 };
 
 }  // namespace s::gui::drawer::menu::win
