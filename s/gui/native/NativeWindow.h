@@ -86,6 +86,11 @@ enum class MessageKind : std::int32_t {
   // The user-interface thread is ending and takes the window down itself:
   // the hook lets go of it (children get it before their parents).
   Detached,
+  // `code`: the id of a global hot key (ITopLevelWindow::registerHotKey) that
+  // was pressed; once per press, however long the keys are held.
+  HotKey,
+  // Another owner took the clipboard (ITopLevelWindow::watchClipboard).
+  ClipboardChanged,
 };
 
 // Key codes of `NativeMessage::key` the toolkit itself acts on (the
@@ -102,7 +107,32 @@ enum Key : std::int32_t {
 };
 
 // Bits of `NativeMessage::modifiers`: the keys held with a key or pointer message.
-enum Modifier : std::int32_t { MOD_SHIFT = 1, MOD_CONTROL = 2, MOD_ALT = 4 };
+enum Modifier : std::int32_t { MOD_SHIFT = 1, MOD_CONTROL = 2, MOD_ALT = 4, MOD_SUPER = 8 };
+
+// One picture of a window's icon: `width` x `height` pixels, rows top-down,
+// each pixel 0xAARRGGBB with straight (not premultiplied) alpha. A window
+// offers several sizes; the window system picks.
+struct IconPicture {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::vector<std::uint32_t> argb;
+};
+
+// The private message (`code`) a top-level window's hook gets about its
+// notification-area icon; `key` is the TrayEvent, `screenX`/`screenY` the
+// pointer's position.
+constexpr std::int32_t TRAY_MESSAGE = 1026;
+
+enum TrayEvent : std::int32_t {
+  TRAY_LEFT_UP,    // a click on the icon: the left button was let go over it
+  TRAY_RIGHT_UP,   // the right one
+  TRAY_MIDDLE_UP,  // the middle one
+  TRAY_DOCKED,     // the notification area took the icon in
+  // The notification area went away while the icon was shown: the window
+  // may want to come back to the screen. The icon comes back by itself when
+  // a notification area appears again (TRAY_DOCKED then), until hidden.
+  TRAY_GONE,
+};
 
 // Pointer shapes a window can show.
 enum class Cursor : std::int32_t {
@@ -300,6 +330,41 @@ class ITopLevelWindow : public INativeWindow {
   // beginMove and beginResize; without one the window moves and resizes
   // itself under a drag capture.
   virtual bool windowManagerCanMoveResize() const = 0;
+
+  // The window's icon, in one or more sizes (the window manager and the
+  // notification area pick). Pictures whose pixel count is not width x
+  // height, that are empty, or have a side above 1024 are left out; no
+  // valid picture removes the icon.
+  virtual void setIcons(const std::vector<IconPicture>& pictures) = 0;
+
+  // Notification-area icon, drawn from the window's icon pictures. Clicks on
+  // it and its docking reach the hook as Private messages TRAY_MESSAGE.
+  //
+  // Whether a notification area (tray) runs now.
+  virtual bool hasTray() = 0;
+  // Puts the icon into the notification area; false when there is none.
+  virtual bool showTrayIcon() = 0;
+  virtual void hideTrayIcon() = 0;
+  // The text shown while the pointer rests over the icon (empty: none).
+  virtual void setTrayTip(std::u16string_view tip) = 0;
+  // Whether the icon is in a notification area (between showTrayIcon and
+  // hideTrayIcon, except while no notification area runs).
+  virtual bool isTrayIconShown() const = 0;
+
+  // Global hot keys: the key `keySym` (a key symbol, as `NativeMessage::key`)
+  // with exactly the Modifier bits `modifiers` gives the hook a HotKey
+  // message with `code` = id wherever the keyboard focus is (Caps Lock and
+  // Num Lock do not matter). Registering an id again replaces its key.
+  // False when another program holds that key, or another id of this
+  // program does; the id is then left unregistered. Hot keys end with the
+  // window.
+  virtual bool registerHotKey(std::int32_t id, std::int32_t modifiers, std::int32_t keySym) = 0;
+  virtual void unregisterHotKey(std::int32_t id) = 0;
+  virtual void unregisterAllHotKeys() = 0;
+
+  // While on, every change of the clipboard's owner gives the hook a
+  // ClipboardChanged message.
+  virtual void watchClipboard(bool on) = 0;
 };
 
 // One monitor of the screen, in screen coordinates.

@@ -19,7 +19,7 @@ bool TestHook::beforeDefault(native::NativeMessage& message) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     seen_.push_back({message.kind, message.code, std::this_thread::get_id(), message.key,
-                     message.modifiers, message.text});
+                     message.modifiers, message.text, message.screenX, message.screenY});
   }
   return before ? before(message) : false;
 }
@@ -117,6 +117,26 @@ X11Test::Property X11Test::readProperty(XWindow window, const char* name, unsign
   }
   if (data != nullptr) XFree(data);
   return property;
+}
+
+bool X11Test::roundTrip() {
+  // Numbers of their own, apart from those other tests send.
+  static std::int32_t next = 5000;
+  const std::int32_t code = next++;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = xid(top);
+  event.xclient.message_type = XInternAtom(peer, "KELTO_TINTERY_MESSAGE", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = code;
+  XSendEvent(peer, xid(top), False, NoEventMask, &event);
+  XFlush(peer);
+  return waitUntil([&] {
+    for (const TestHook::Seen& seen : topHook.seen(native::MessageKind::Private)) {
+      if (seen.code == code) return true;
+    }
+    return false;
+  });
 }
 
 }  // namespace s::gui::test

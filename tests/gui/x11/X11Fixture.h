@@ -41,6 +41,8 @@ class TestHook final : public native::IMessageHook {
     std::int32_t key;
     std::int32_t modifiers;
     std::u16string text;
+    std::int32_t screenX;
+    std::int32_t screenY;
   };
 
   bool beforeDefault(native::NativeMessage& message) override;
@@ -92,6 +94,10 @@ class X11Test : public ::testing::Test {
   // Reads up to `maxItems` items of the property `name` of type `type` (0 for
   // any type).
   Property readProperty(XWindow window, const char* name, unsigned long type, long maxItems = 1024);
+
+  // Waits until the user-interface thread has handled what the server sent
+  // it so far: a private message sent by `peer` now comes after it.
+  bool roundTrip();
 
   std::unique_ptr<native::IUiThread> ui;
   std::thread::id uiThread;

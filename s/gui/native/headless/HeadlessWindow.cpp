@@ -63,6 +63,11 @@ void HeadlessWindow::markDestroyed() {
   destroyed_ = true;
   hook_ = nullptr;
   timers_.clear();
+  // The icon, the hot keys and the clipboard watch go with the window.
+  trayWanted_ = false;
+  trayDocked_ = false;
+  hotKeys_.clear();
+  watchesClipboard_ = false;
   if (display_.captured_ == this) display_.captured_ = nullptr;
   for (HeadlessWindow* child : children_)
     child->markDestroyed();

@@ -44,6 +44,11 @@ enum class Op : std::int32_t {
   OWNER,
   MIN_SIZE,
   BEGIN_RESIZE,
+  SET_ICONS,
+  TRAY_ICON,
+  TRAY_TIP,
+  HOT_KEY,
+  WATCH_CLIPBOARD,
 };
 
 struct Call {
@@ -53,11 +58,13 @@ struct Call {
   // corner); MIN_SIZE (the size)
   Rect rect;
   // SHOW, ENABLE, CAPTURE, CAPTURE_POPUP (on), ACCEPT_DROPS (files), REPAINT
-  // (erase), FRAMELESS
+  // (erase), FRAMELESS, TRAY_ICON (show), HOT_KEY (register),
+  // WATCH_CLIPBOARD
   bool flag = false;
   // CURSOR (the Cursor), SET_TIMER and KILL_TIMER (the id), POST (the kind),
   // CAPTURE_POPUP (1: obtained), OWNER (the owner's id, -1 for none),
-  // BEGIN_RESIZE (the ResizeEdge)
+  // BEGIN_RESIZE (the ResizeEdge), SET_ICONS (usable pictures), TRAY_ICON
+  // (1: shown), HOT_KEY (the id)
   std::int32_t value = 0;
 };
 
@@ -124,6 +131,30 @@ class HeadlessWindow final : public ITopLevelWindow {
   // Recorded like beginMove, with the edge as the value.
   void beginResize(ResizeEdge edge, std::int32_t screenX, std::int32_t screenY) override;
   bool windowManagerCanMoveResize() const override;
+  // The usable pictures are kept (icons()).
+  void setIcons(const std::vector<IconPicture>& pictures) override;
+  // As on X11, with HeadlessDisplay::setTray playing the notification area:
+  // docking is at once (TRAY_DOCKED is sent before showTrayIcon returns).
+  bool hasTray() override;
+  bool showTrayIcon() override;
+  void hideTrayIcon() override;
+  void setTrayTip(std::u16string_view tip) override;
+  bool isTrayIconShown() const override { return trayWanted_ && trayDocked_; }
+  // As on X11, with HeadlessDisplay::pressHotKey playing the keyboard and
+  // holdHotKeyElsewhere other programs.
+  bool registerHotKey(std::int32_t id, std::int32_t modifiers, std::int32_t keySym) override;
+  void unregisterHotKey(std::int32_t id) override;
+  void unregisterAllHotKeys() override;
+  // HeadlessDisplay::changeClipboard plays another program copying.
+  void watchClipboard(bool on) override;
+
+  const std::vector<IconPicture>& icons() const { return icons_; }
+  const std::u16string& trayTip() const { return trayTip_; }
+  bool watchesClipboard() const { return watchesClipboard_; }
+  // The registered hot keys: id to modifiers and key.
+  const std::map<std::int32_t, std::pair<std::int32_t, std::int32_t>>& hotKeys() const {
+    return hotKeys_;
+  }
 
   // Delivers the Timer message of a running timer, as its period ending
   // would; false when no timer of that id runs.
@@ -186,6 +217,12 @@ class HeadlessWindow final : public ITopLevelWindow {
   std::u16string title_;
   std::map<std::int32_t, std::int32_t> timers_;
   std::int32_t defaultHandled_ = 0;
+  std::vector<IconPicture> icons_;
+  std::u16string trayTip_;
+  bool trayWanted_ = false;
+  bool trayDocked_ = false;
+  std::map<std::int32_t, std::pair<std::int32_t, std::int32_t>> hotKeys_;
+  bool watchesClipboard_ = false;
 };
 
 // Owns every window it created, destroyed ones included, until it goes away,
@@ -237,6 +274,25 @@ class HeadlessDisplay {
   void setWindowManagerCanMoveResize(bool can) { canMoveResize_ = can; }
   bool windowManagerCanMoveResize() const { return canMoveResize_; }
 
+  // The notification area: none unless set. Taking it away makes every
+  // shown icon hear TRAY_GONE; bringing it back docks those still wanted
+  // (TRAY_DOCKED).
+  void setTray(bool running);
+  bool hasTray() const { return trayRunning_; }
+  // A click on the window's icon with the button `event` names
+  // (TRAY_LEFT_UP ...) at a screen point; false when the icon is not shown.
+  bool clickTray(HeadlessWindow* window, TrayEvent event, std::int32_t screenX,
+                 std::int32_t screenY);
+  // Another program holds the key (with exactly these modifiers), or lets
+  // it go: registering it fails while held.
+  void holdHotKeyElsewhere(std::int32_t modifiers, std::int32_t keySym, bool held);
+  // The key pressed: the window whose hot key it is hears HotKey. Returns
+  // that window, or null when no hot key has it.
+  HeadlessWindow* pressHotKey(std::int32_t modifiers, std::int32_t keySym);
+  // Another program took the clipboard: every watching window hears
+  // ClipboardChanged. Returns how many did.
+  std::int32_t changeClipboard();
+
   // The window of that id, or null.
   HeadlessWindow* find(std::uint64_t nativeId) const;
   // Delivers the posted messages in the order they were posted (windows
@@ -275,6 +331,8 @@ class HeadlessDisplay {
   bool grabsRefused_ = false;
   std::vector<Monitor> monitors_{{{0, 0, 1024, 768}, {0, 0, 1024, 768}, true}};
   bool canMoveResize_ = false;
+  bool trayRunning_ = false;
+  std::vector<std::pair<std::int32_t, std::int32_t>> heldElsewhere_;
 };
 
 // The user-interface thread without a display: everything runs on the

@@ -46,6 +46,12 @@ bool Atoms::intern(Display* display) {
       "_NET_WM_STRUT_PARTIAL",
       "_NET_WORKAREA",
       "_NET_CURRENT_DESKTOP",
+      "_NET_WM_ICON",
+      "_NET_SYSTEM_TRAY_OPCODE",
+      "MANAGER",
+      "_XEMBED",
+      "_XEMBED_INFO",
+      "CLIPBOARD",
   };
   std::array<Atom, names.size()> atoms{};
   if (XInternAtoms(display, const_cast<char**>(names.data()), static_cast<int>(names.size()), False,
@@ -90,7 +96,13 @@ bool Atoms::intern(Display* display) {
                     &netWmStrut,
                     &netWmStrutPartial,
                     &netWorkarea,
-                    &netCurrentDesktop};
+                    &netCurrentDesktop,
+                    &netWmIcon,
+                    &netSystemTrayOpcode,
+                    &manager,
+                    &xembed,
+                    &xembedInfo,
+                    &clipboard};
   static_assert(sizeof(fields) / sizeof(fields[0]) == names.size());
   for (std::size_t i = 0; i < names.size(); ++i)
     *fields[i] = atoms[i];

@@ -51,6 +51,14 @@ struct Atoms {
   Atom netWmStrutPartial;
   Atom netWorkarea;
   Atom netCurrentDesktop;
+  // The window's icon, the notification area (system tray) and embedding,
+  // the clipboard.
+  Atom netWmIcon;
+  Atom netSystemTrayOpcode;
+  Atom manager;
+  Atom xembed;
+  Atom xembedInfo;
+  Atom clipboard;
 
   // Interns every atom in one round trip; false when the server refused.
   bool intern(Display* display);

@@ -26,7 +26,14 @@ std::int32_t modifierBits(unsigned int state) {
 }
 
 void UiThread::dispatch(XEvent& event) {
-  // The input method sees every event first and may keep it.
+  // The notification area and its icons, clipboard notices and hot keys
+  // (key events on the root window, where their grabs are) are not the
+  // windows' events.
+  if (tray_.handle(event) || clipboard_.handle(event)) return;
+  if ((event.type == KeyPress || event.type == KeyRelease) && hotKeys_.keyEvent(event.xkey)) {
+    return;
+  }
+  // The input method sees every other event first and may keep it.
   if (XFilterEvent(&event, None)) return;
   X11Window* window = find(event.xany.window);
   switch (event.type) {
@@ -91,6 +98,7 @@ void UiThread::dispatch(XEvent& event) {
       break;
     case MappingNotify:
       XRefreshKeyboardMapping(&event.xmapping);
+      if (event.xmapping.request != MappingPointer) hotKeys_.mappingChanged();
       break;
     default:
       break;

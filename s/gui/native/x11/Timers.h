@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace s::gui::native::x11 {
@@ -16,6 +17,10 @@ class Timers {
   void set(X11Window* window, std::int32_t id, std::int32_t periodMs);
   void kill(X11Window* window, std::int32_t id);
   void killAll(const X11Window* window);
+  // The layer's own one-shot timers: `action` runs once after `delayMs`,
+  // unless cancelled first. One per `owner`; setting it again restarts it.
+  void once(const void* owner, std::int32_t delayMs, std::function<void()> action);
+  void cancel(const void* owner);
   // Milliseconds until the next timer is due (0 when one is), -1 without
   // timers.
   int timeoutMs() const;
@@ -30,6 +35,9 @@ class Timers {
     std::int32_t id;
     Clock::duration period;
     Clock::time_point next;
+    // Of a one-shot timer (window null).
+    const void* owner = nullptr;
+    std::function<void()> action;
   };
 
   Entry* find(const X11Window* window, std::int32_t id);

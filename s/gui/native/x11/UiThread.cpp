@@ -116,6 +116,8 @@ bool UiThread::open() {
   }
   gc_ = XCreateGC(display_, root_, 0, nullptr);
   inputMethod_.open(display_);
+  tray_.open();
+  clipboard_.open();
   readSystemSettings(display_);
   scale_ = requestedScale_ > 0
                ? Scale(requestedScale_)

@@ -18,9 +18,12 @@
 #include "s/gui/native/Scale.h"
 #include "s/gui/native/x11/Atoms.h"
 #include "s/gui/native/x11/Capture.h"
+#include "s/gui/native/x11/ClipboardWatch.h"
 #include "s/gui/native/x11/Cursors.h"
 #include "s/gui/native/x11/DoubleClicks.h"
+#include "s/gui/native/x11/HotKeys.h"
 #include "s/gui/native/x11/InputMethod.h"
+#include "s/gui/native/x11/SystemTray.h"
 #include "s/gui/native/x11/Timers.h"
 #include "s/gui/native/x11/WindowHandle.h"
 #include "s/gui/native/x11/XdndTarget.h"
@@ -77,6 +80,9 @@ class UiThread final : public IUiThread {
   Cursors& cursors() { return cursors_; }
   InputMethod& inputMethod() { return inputMethod_; }
   XdndTarget& xdnd() { return xdnd_; }
+  SystemTray& tray() { return tray_; }
+  HotKeys& hotKeys() { return hotKeys_; }
+  ClipboardWatch& clipboard() { return clipboard_; }
 
   // The window set: windows register when created and leave when destroyed
   // (their objects are freed once the current event has been handled).
@@ -150,6 +156,9 @@ class UiThread final : public IUiThread {
   std::vector<std::unique_ptr<X11Window>> released_;
   std::vector<Window> paintQueue_;
   Capture capture_{*this};
+  SystemTray tray_{*this};
+  HotKeys hotKeys_{*this};
+  ClipboardWatch clipboard_{*this};
   DoubleClicks doubleClicks_;
 };
 

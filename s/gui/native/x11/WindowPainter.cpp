@@ -36,12 +36,15 @@ unsigned long channel(std::uint32_t value, unsigned long mask) {
   return ((value * top + 127) / 255) << shift;
 }
 
+}  // namespace
+
 // The surface's pixels (premultiplied, so over the opaque button face they
 // are plain colours) to the window: straight from the surface when the
 // visual is 24-bit true colour with the usual masks, pixel by pixel
 // otherwise.
-void copyToWindow(UiThread& thread, Window window, const std::uint8_t* pixels, std::int32_t stride,
-                  std::int32_t width, std::int32_t height, const Rect& rect) {
+void copyPixelsToWindow(UiThread& thread, Window window, const std::uint8_t* pixels,
+                        std::int32_t stride, std::int32_t width, std::int32_t height,
+                        const Rect& rect) {
   Display* display = thread.display();
   const int screen = DefaultScreen(display);
   Visual* visual = DefaultVisual(display, screen);
@@ -87,6 +90,8 @@ void copyToWindow(UiThread& thread, Window window, const std::uint8_t* pixels, s
             static_cast<unsigned int>(rect.width), static_cast<unsigned int>(rect.height));
   XDestroyImage(image);  // frees the data too
 }
+
+namespace {
 
 // A parent a transparent window shows through, and where the window lies in it.
 struct Behind {
@@ -168,8 +173,8 @@ void paintWindow(X11Window& window, const Rect& area, bool erase) {
   if (pixels == nullptr) return;
   const Rect deviceRect = clipped(scale.toDevice(rect), device.width, device.height);
   if (deviceRect.width <= 0 || deviceRect.height <= 0) return;
-  copyToWindow(window.thread(), window.xid(), pixels, dc->getStride(), device.width, device.height,
-               deviceRect);
+  copyPixelsToWindow(window.thread(), window.xid(), pixels, dc->getStride(), device.width,
+                     device.height, deviceRect);
 }
 
 }  // namespace s::gui::native::x11

@@ -22,6 +22,14 @@ int noteError(Display*, XErrorEvent* error) {
 
 }  // namespace
 
+int lastProtocolError() {
+  return lastError;
+}
+
+void clearProtocolError() {
+  lastError = 0;
+}
+
 X11Toolkit& X11Toolkit::instance() {
   static X11Toolkit toolkit;
   return toolkit;

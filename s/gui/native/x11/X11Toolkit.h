@@ -26,4 +26,12 @@ class X11Toolkit final : public INativeToolkit {
   std::atomic<double> scale_{0};
 };
 
+// The layer's error handler notes protocol errors for the thread whose round
+// trip brought them back, instead of ending the program. A call that must
+// know whether its requests failed clears the note, makes them, waits for
+// them with XSync and reads the note: the code of the last error, 0 for
+// none.
+int lastProtocolError();
+void clearProtocolError();
+
 }  // namespace s::gui::native::x11

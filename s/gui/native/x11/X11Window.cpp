@@ -9,7 +9,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "s/gui/native/IconPictures.h"
+#include "s/gui/native/x11/TrayIcon.h"
 #include "s/gui/native/x11/UiThread.h"
+#include "s/gui/native/x11/WindowIcon.h"
 #include "s/gui/native/x11/WindowManagerCalls.h"
 #include "s/gui/native/x11/WindowPainter.h"
 #include "s/str/Utf.h"
@@ -57,7 +60,7 @@ X11Window::X11Window(UiThread& thread, Kind kind, X11Window* parent, const Rect&
   createXWindow(visible);
 }
 
-X11Window::~X11Window() = default;
+X11Window::~X11Window() = default;  // here, where TrayIcon is complete
 
 void X11Window::createXWindow(bool visible) {
   Display* display = thread_.display();
@@ -161,7 +164,12 @@ void X11Window::destroyTree() {
   hook_ = nullptr;
   thread_.timers().killAll(this);
   thread_.xdnd().windowDestroyed(this);
-  if (kind_ == Kind::TOP_LEVEL) thread_.inputMethod().detach(window_);
+  if (kind_ == Kind::TOP_LEVEL) {
+    thread_.inputMethod().detach(window_);
+    // The icon's windows and the hot keys go with the window.
+    trayIcon_.reset();
+    thread_.hotKeys().removeAll(this);
+  }
   thread_.release(this);
 }
 
@@ -489,6 +497,64 @@ void X11Window::setMinSize(std::int32_t width, std::int32_t height) {
   if (destroyed_ || kind_ != Kind::TOP_LEVEL) return;
   const Scale& scale = thread_.scaling();
   setMinimumSize(thread_.display(), window_, scale.toDevice(width), scale.toDevice(height));
+}
+
+void X11Window::setIcons(const std::vector<IconPicture>& pictures) {
+  onOwnThread("setIcons");
+  if (destroyed_ || kind_ != Kind::TOP_LEVEL) return;
+  icons_ = usableIcons(pictures);
+  setWindowIcon(thread_.display(), window_, thread_.atoms().netWmIcon, icons_);
+  if (trayIcon_ != nullptr) trayIcon_->picturesChanged();
+}
+
+bool X11Window::hasTray() {
+  onOwnThread("hasTray");
+  return thread_.tray().manager() != 0;
+}
+
+bool X11Window::showTrayIcon() {
+  onOwnThread("showTrayIcon");
+  if (destroyed_ || kind_ != Kind::TOP_LEVEL) return false;
+  if (trayIcon_ == nullptr) trayIcon_ = std::make_unique<TrayIcon>(thread_, *this);
+  return trayIcon_->show();
+}
+
+void X11Window::hideTrayIcon() {
+  onOwnThread("hideTrayIcon");
+  if (trayIcon_ != nullptr) trayIcon_->hide();
+}
+
+void X11Window::setTrayTip(std::u16string_view tip) {
+  onOwnThread("setTrayTip");
+  if (destroyed_ || kind_ != Kind::TOP_LEVEL) return;
+  if (trayIcon_ == nullptr) trayIcon_ = std::make_unique<TrayIcon>(thread_, *this);
+  trayIcon_->setTip(tip);
+}
+
+bool X11Window::isTrayIconShown() const {
+  return trayIcon_ != nullptr && trayIcon_->isShown();
+}
+
+bool X11Window::registerHotKey(std::int32_t id, std::int32_t modifiers, std::int32_t keySym) {
+  onOwnThread("registerHotKey");
+  if (destroyed_ || kind_ != Kind::TOP_LEVEL) return false;
+  return thread_.hotKeys().add(this, id, modifiers, keySym);
+}
+
+void X11Window::unregisterHotKey(std::int32_t id) {
+  onOwnThread("unregisterHotKey");
+  thread_.hotKeys().remove(this, id);
+}
+
+void X11Window::unregisterAllHotKeys() {
+  onOwnThread("unregisterAllHotKeys");
+  thread_.hotKeys().removeAll(this);
+}
+
+void X11Window::watchClipboard(bool on) {
+  onOwnThread("watchClipboard");
+  if (destroyed_ || kind_ != Kind::TOP_LEVEL) return;
+  thread_.clipboard().watch(window_, on);
 }
 
 bool X11Window::deliver(NativeMessage& message) {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,7 @@
 
 namespace s::gui::native::x11 {
 
+class TrayIcon;
 class UiThread;
 
 // One X window: a top-level window (framed by the window manager), a pop-up
@@ -72,6 +74,19 @@ class X11Window final : public ITopLevelWindow {
   void setMinSize(std::int32_t width, std::int32_t height) override;
   void beginResize(ResizeEdge edge, std::int32_t screenX, std::int32_t screenY) override;
   bool windowManagerCanMoveResize() const override;
+  void setIcons(const std::vector<IconPicture>& pictures) override;
+  bool hasTray() override;
+  bool showTrayIcon() override;
+  void hideTrayIcon() override;
+  void setTrayTip(std::u16string_view tip) override;
+  bool isTrayIconShown() const override;
+  bool registerHotKey(std::int32_t id, std::int32_t modifiers, std::int32_t keySym) override;
+  void unregisterHotKey(std::int32_t id) override;
+  void unregisterAllHotKeys() override;
+  void watchClipboard(bool on) override;
+
+  // The usable icon pictures last set.
+  const std::vector<IconPicture>& icons() const { return icons_; }
 
   // On the thread: the hook, then the default handling and afterDefault.
   bool deliver(NativeMessage& message);
@@ -147,6 +162,9 @@ class X11Window final : public ITopLevelWindow {
   bool dropTaken_ = false;
   std::atomic<bool> closed_{false};
   std::atomic<bool> transparent_{false};
+  std::vector<IconPicture> icons_;
+  // Of a top-level window, once asked for.
+  std::unique_ptr<TrayIcon> trayIcon_;
 };
 
 }  // namespace s::gui::native::x11

@@ -1,0 +1,91 @@
+#include "s/gui/native/IconPictures.h"
+
+#include <algorithm>
+
+namespace s::gui::native {
+
+bool isUsableIcon(const IconPicture& picture) {
+  if (picture.width < 1 || picture.height < 1) return false;
+  if (picture.width > MAX_ICON_SIDE || picture.height > MAX_ICON_SIDE) return false;
+  const auto count =
+      static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height);
+  return picture.argb.size() == count;
+}
+
+std::vector<IconPicture> usableIcons(const std::vector<IconPicture>& pictures) {
+  std::vector<IconPicture> usable;
+  for (const IconPicture& picture : pictures) {
+    if (isUsableIcon(picture)) usable.push_back(picture);
+  }
+  return usable;
+}
+
+const IconPicture* iconForSize(const std::vector<IconPicture>& pictures, std::int32_t width,
+                               std::int32_t height) {
+  const IconPicture* covering = nullptr;
+  const IconPicture* largest = nullptr;
+  auto area = [](const IconPicture& p) {
+    return static_cast<std::int64_t>(p.width) * static_cast<std::int64_t>(p.height);
+  };
+  for (const IconPicture& picture : pictures) {
+    if (!isUsableIcon(picture)) continue;
+    if (largest == nullptr || area(picture) > area(*largest)) largest = &picture;
+    if (picture.width >= width && picture.height >= height &&
+        (covering == nullptr || area(picture) < area(*covering))) {
+      covering = &picture;
+    }
+  }
+  return covering != nullptr ? covering : largest;
+}
+
+std::vector<std::uint32_t> scaleIconOver(const IconPicture& picture, std::int32_t width,
+                                         std::int32_t height,
+                                         const std::vector<std::uint32_t>& background) {
+  if (width < 1 || height < 1 || !isUsableIcon(picture)) return {};
+  const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  if (background.size() != count) return {};
+  std::vector<std::uint32_t> out(count);
+  const std::int64_t sourceWidth = picture.width;
+  const std::int64_t sourceHeight = picture.height;
+  for (std::int32_t y = 0; y < height; ++y) {
+    // The source rows this target row covers: at least one.
+    const std::int64_t top = y * sourceHeight / height;
+    const std::int64_t bottom = std::max(top + 1, (y + 1) * sourceHeight / height);
+    for (std::int32_t x = 0; x < width; ++x) {
+      const std::int64_t left = x * sourceWidth / width;
+      const std::int64_t right = std::max(left + 1, (x + 1) * sourceWidth / width);
+      // Colours are summed weighted by their alpha, so that transparent
+      // pixels lend no colour to their neighbours.
+      std::uint64_t alpha = 0;
+      std::uint64_t red = 0;
+      std::uint64_t green = 0;
+      std::uint64_t blue = 0;
+      for (std::int64_t sy = top; sy < bottom; ++sy) {
+        for (std::int64_t sx = left; sx < right; ++sx) {
+          const std::uint32_t pixel = picture.argb[static_cast<std::size_t>(sy * sourceWidth + sx)];
+          const std::uint32_t a = pixel >> 24;
+          alpha += a;
+          red += a * ((pixel >> 16) & 0xFF);
+          green += a * ((pixel >> 8) & 0xFF);
+          blue += a * (pixel & 0xFF);
+        }
+      }
+      const auto samples = static_cast<std::uint64_t>((bottom - top) * (right - left));
+      const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                             static_cast<std::size_t>(x);
+      const std::uint32_t under = background[at];
+      // Over the background: colour x coverage + background x (1 - coverage),
+      // with coverage = alpha / (255 x samples).
+      const std::uint64_t whole = 255 * samples;
+      auto mix = [&](std::uint64_t premultiplied, std::uint32_t base) {
+        const std::uint64_t value = (premultiplied + base * (whole - alpha) + whole / 2) / whole;
+        return static_cast<std::uint32_t>(std::min<std::uint64_t>(value, 255));
+      };
+      out[at] = 0xFF000000U | (mix(red, (under >> 16) & 0xFF) << 16) |
+                (mix(green, (under >> 8) & 0xFF) << 8) | mix(blue, under & 0xFF);
+    }
+  }
+  return out;
+}
+
+}  // namespace s::gui::native
