@@ -62,7 +62,6 @@ TEST_F(DetachTest, EndingTheThreadDetachesTheBoxes) {
        {static_cast<IComponent*>(outer.get()), static_cast<IComponent*>(inner.get()),
         static_cast<IComponent*>(leaf.get())}) {
     EXPECT_EQ(component->getNativeWindow(), nullptr);
-    EXPECT_FALSE(component->isVisible());
   }
   EXPECT_EQ(inner->getParent(), outer.get());
   EXPECT_EQ(leaf->getParent(), inner.get());

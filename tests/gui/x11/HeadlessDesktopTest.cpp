@@ -46,10 +46,11 @@ class HeadlessDesktopTest : public ::testing::Test {
     other = static_cast<HeadlessWindow*>(ui.createWindow({0, 0, 100, 100}, &otherHeard));
   }
 
-  HeadlessDisplay display;
-  HeadlessUiThread ui{display};
+  // The hooks outlive the thread, which tells them it detaches their windows.
   Heard mainHeard;
   Heard otherHeard;
+  HeadlessDisplay display;
+  HeadlessUiThread ui{display};
   HeadlessWindow* main = nullptr;
   HeadlessWindow* other = nullptr;
 };
