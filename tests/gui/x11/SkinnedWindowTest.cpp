@@ -4,6 +4,7 @@
 #include <atomic>
 #include <functional>
 #include <future>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -207,28 +208,42 @@ class SkinnedWindowOpenbox : public SkinnedWindowX11 {
   // Presses the left button at a point and moves the pointer towards
   // another until `arrived` holds: the window manager takes the pointer a
   // moment after the press, and only moves that come later count.
-  bool pressAndMove(int fromX, int fromY, int toX, int toY, const std::function<bool()>& arrived) {
+  // Says which step did not come about in `failure`.
+  bool pressAndMove(int fromX, int fromY, int toX, int toY, const std::function<bool()>& arrived,
+                    std::string* failure = nullptr) {
     XTestFakeMotionEvent(peer, -1, fromX, fromY, CurrentTime);
     XTestFakeButtonEvent(peer, Button1, True, CurrentTime);
     XFlush(peer);
     int step = 0;
-    const bool done = waitUntil([&] {
-      // Alternate by one pixel so that each round is a real motion.
-      XTestFakeMotionEvent(peer, -1, toX + (++step % 2), toY, CurrentTime);
-      XTestFakeMotionEvent(peer, -1, toX, toY, CurrentTime);
-      XSync(peer, False);
-      return arrived();
-    });
+    const bool done = waitUntil(
+        [&] {
+          // Alternate by one pixel so that each round is a real motion.
+          XTestFakeMotionEvent(peer, -1, toX + (++step % 2), toY, CurrentTime);
+          XTestFakeMotionEvent(peer, -1, toX, toY, CurrentTime);
+          XSync(peer, False);
+          return arrived();
+        },
+        2 * TIME_LIMIT);
     XTestFakeButtonEvent(peer, Button1, False, CurrentTime);
     XSync(peer, False);
     // The manager lets go of the pointer when it sees the release: moves
     // reach the window again.
     const std::size_t moves = events.count(ev::MOUSE_MOVED);
-    const bool released = waitUntil([&] {
-      XTestFakeMotionEvent(peer, -1, toX - 10 + (++step % 2), toY, CurrentTime);
-      XSync(peer, False);
-      return events.count(ev::MOUSE_MOVED) > moves;
-    });
+    const bool released = waitUntil(
+        [&] {
+          XTestFakeMotionEvent(peer, -1, toX - 10 + (++step % 2), toY, CurrentTime);
+          XSync(peer, False);
+          return events.count(ev::MOUSE_MOVED) > moves;
+        },
+        2 * TIME_LIMIT);
+    if (failure != nullptr) {
+      const native::Rect now = onScreen();
+      *failure = std::string(done ? "" : "never arrived; ") +
+                 (released ? "" : "the manager kept the pointer; ") + "now " +
+                 std::to_string(now.x) + "," + std::to_string(now.y) + " " +
+                 std::to_string(now.width) + "x" + std::to_string(now.height) + ", " +
+                 std::to_string(events.count(ev::SIZING)) + " sizings";
+    }
     return done && released;
   }
 
@@ -272,14 +287,18 @@ TEST_F(SkinnedWindowOpenbox, FrameResizeByTheManagerKeepsTheMinimum) {
   const native::Rect start = onScreen();
   const int edgeX = start.x + start.width - 2;
   const int edgeY = start.y + start.height / 2;
-  EXPECT_TRUE(pressAndMove(edgeX, edgeY, edgeX + 50, edgeY,
-                           [&] { return onScreen().width == start.width + 50; }));
+  std::string failure;
+  EXPECT_TRUE(pressAndMove(
+      edgeX, edgeY, edgeX + 50, edgeY, [&] { return onScreen().width == start.width + 50; },
+      &failure))
+      << failure;
   EXPECT_GE(events.count(ev::SIZING), 1u);
   const native::Rect wider = onScreen();
   const int newEdge = wider.x + wider.width - 2;
   // Far below the minimum: the width stops at 180.
-  EXPECT_TRUE(
-      pressAndMove(newEdge, edgeY, newEdge - 200, edgeY, [&] { return onScreen().width == 180; }));
+  EXPECT_TRUE(pressAndMove(
+      newEdge, edgeY, newEdge - 200, edgeY, [&] { return onScreen().width == 180; }, &failure))
+      << failure;
   EXPECT_EQ(onScreen().x, start.x);
   window->remove(wide.get());
   window->setFrameDrawer(nullptr);
