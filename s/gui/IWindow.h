@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "s/gui/IContainer.h"
 #include "s/gui/events/IEventListener.h"
+#include "s/gui/native/NativeWindow.h"
 
 namespace s::lang {
 class Localizer;
@@ -98,6 +101,37 @@ class IWindow : public IContainer {
   // pixels of itself (used while clamping is off).
   virtual void setClampToScreen(bool on) = 0;
   virtual void setCheckVisibleOnShow(bool on) = 0;
+
+  // The notification area. With close-to-tray on, the window manager's
+  // close iconises the window instead (other ways of closing still close).
+  // The icon shows while iconised, or always when asked. A left click on
+  // the icon (with toggling on) restores an iconised window, iconises an
+  // active one (or one active until 150 ms before) and brings any other to
+  // the front; code 22 follows. A right click tells code 18.
+  virtual void setCloseToTray(bool on) = 0;
+  virtual void setAlwaysShowTrayIcon(bool on) = 0;
+  virtual void setTrayClickToggles(bool on) = 0;
+  virtual bool isTrayIconShown() const = 0;
+
+  // Global hot keys (native::Modifier bits and a key symbol), by name: a
+  // second registration of a name replaces the first. A key another program
+  // holds is not registered and, when asked, reported with the text of
+  // win::hotKeyTakenText through the reporter. A pressed hot key stores its
+  // id (getEventHotKey) and tells code 23.
+  virtual bool registerHotKey(std::u16string_view name, std::int32_t modifiers, std::int32_t key,
+                              bool reportFailure) = 0;
+  virtual void unregisterHotKey(std::u16string_view name) = 0;
+  virtual void unregisterAllHotKeys() = 0;
+  // The id of a registered hot key, 0 for none.
+  virtual std::int32_t getHotKeyId(std::u16string_view name) const = 0;
+  // Where reports of taken hot keys go (the program shows a message box);
+  // without one they go to the standard error stream.
+  virtual void setHotKeyReporter(std::function<void(std::u16string_view)> reporter) = 0;
+
+  // Clipboard watching: each change tells code 27.
+  virtual void setClipboardViewer(bool on) = 0;
+  // The window's icon in one or more sizes (also the notification icon's).
+  virtual void setIcons(const std::vector<native::IconPicture>& pictures) = 0;
 
   // Keyboard focus: one component of the window has it; Tab and Shift+Tab
   // move it through the focusable components in layout order.

@@ -277,6 +277,116 @@ TEST_F(SkinnedWindow, ScreenClampingAndCheckOnShow) {
   EXPECT_EQ(top()->getBounds(), (Rect{500, 300, 240, 120}));
 }
 
+// Iconising goes into the notification area when there is one: the window
+// hides behind its icon, and a click on the icon brings it back; the icon's
+// clicks follow the window's state.
+TEST_F(SkinnedWindow, IconisingIntoTheNotificationArea) {
+  toolkit.display.setTray(true);
+  window->setTitle(u"Tintery");
+  window->setVisible(true, false);
+  window->iconize();
+  EXPECT_TRUE(window->isIconized());
+  EXPECT_FALSE(top()->isShown());
+  EXPECT_TRUE(window->isTrayIconShown());
+
+  // A click on the icon restores, and the icon goes.
+  ASSERT_TRUE(toolkit.display.clickTray(top(), native::TRAY_LEFT_UP, 5, 5));
+  EXPECT_FALSE(window->isIconized());
+  EXPECT_TRUE(top()->isShown());
+  EXPECT_FALSE(window->isTrayIconShown());
+  EXPECT_EQ(told(ev::TRAY_LEFT_CLICK), 1);
+  EXPECT_EQ(told(ev::RESTORED), 1);
+
+  // Shown always: a click on an active window iconises it, on one behind
+  // others brings it to the front.
+  window->setAlwaysShowTrayIcon(true);
+  send(MessageKind::Activate, 0, 0);
+  NativeMessage active;
+  active.kind = MessageKind::Activate;
+  active.code = 1;
+  top()->send(active);
+  toolkit.display.clickTray(top(), native::TRAY_LEFT_UP, 5, 5);
+  EXPECT_TRUE(window->isIconized());
+  toolkit.display.clickTray(top(), native::TRAY_LEFT_UP, 5, 5);
+  EXPECT_FALSE(window->isIconized());
+  EXPECT_TRUE(window->isTrayIconShown()) << "always shown";
+  toolkit.display.clickTray(top(), native::TRAY_RIGHT_UP, 5, 5);
+  EXPECT_EQ(told(ev::TRAY_RIGHT_CLICK), 1);
+
+  // The notification area going away never strands a hidden window.
+  window->iconize();
+  toolkit.display.setTray(false);
+  EXPECT_FALSE(window->isIconized());
+  EXPECT_TRUE(top()->isShown());
+}
+
+// Without a notification area iconising minimises; with close-to-tray on,
+// the window manager's close iconises, the middle-click Close closes.
+TEST_F(SkinnedWindow, IconisingWithoutTrayAndClosingToIt) {
+  window->setVisible(true, false);
+  window->iconize();
+  EXPECT_TRUE(window->isIconized());
+  EXPECT_EQ(top()->showState(), 1);
+  EXPECT_TRUE(top()->isShown()) << "the task bar leads back";
+  window->restore();
+  EXPECT_EQ(top()->showState(), 0);
+
+  toolkit.display.setTray(true);
+  window->setCloseToTray(true);
+  send(MessageKind::Close);
+  EXPECT_TRUE(window->isIconized());
+  EXPECT_FALSE(window->isClosed());
+  window->restore();
+  window->setMiddleClickAction(IWindow::CLOSE);
+  send(MessageKind::MiddleButtonDown, 10, 10);
+  EXPECT_TRUE(window->isClosed());
+  EXPECT_FALSE(window->isTrayIconShown());
+}
+
+// Hot keys by name: pressed, they tell code 23 with their id; a name
+// registered again moves to its new key; a key another program holds is
+// reported with the system's text, or not at all when not asked.
+TEST_F(SkinnedWindow, HotKeysByName) {
+  constexpr std::int32_t MODIFIERS = native::MOD_CONTROL | native::MOD_ALT;
+  std::vector<std::u16string> reports;
+  window->setHotKeyReporter([&](std::u16string_view text) { reports.emplace_back(text); });
+  EXPECT_TRUE(window->registerHotKey(u"show", MODIFIERS, 'K', true));
+  ASSERT_EQ(toolkit.display.pressHotKey(MODIFIERS, 'K'), top());
+  EXPECT_EQ(told(ev::HOT_KEY), 1);
+  EXPECT_EQ(window->getEventHotKey(), window->getHotKeyId(u"show"));
+
+  EXPECT_TRUE(window->registerHotKey(u"show", MODIFIERS, 'J', true));
+  EXPECT_EQ(toolkit.display.pressHotKey(MODIFIERS, 'K'), nullptr);
+  EXPECT_EQ(toolkit.display.pressHotKey(MODIFIERS, 'J'), top());
+
+  toolkit.display.holdHotKeyElsewhere(native::MOD_ALT | native::MOD_SHIFT, 'Q', true);
+  EXPECT_FALSE(window->registerHotKey(u"quit", native::MOD_ALT | native::MOD_SHIFT, 'Q', false));
+  EXPECT_TRUE(reports.empty());
+  EXPECT_FALSE(window->registerHotKey(u"quit", native::MOD_ALT | native::MOD_SHIFT, 'Q', true));
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0], u"(1409) HotKey Alt+Shift+81 has been occupied by another application.");
+  EXPECT_EQ(window->getHotKeyId(u"quit"), 0);
+  EXPECT_EQ(win::hotKeyTakenText(5, native::MOD_SUPER | native::MOD_CONTROL | native::MOD_ALT, 112),
+            u"(5) HotKey Alt+Ctrl+WinKey+112 has been occupied by another application.");
+
+  window->unregisterAllHotKeys();
+  EXPECT_EQ(toolkit.display.pressHotKey(MODIFIERS, 'J'), nullptr);
+}
+
+// Watching the clipboard tells code 27 for each change, until closed.
+TEST_F(SkinnedWindow, ClipboardChangesWhileWatching) {
+  window->setVisible(true, false);
+  toolkit.display.changeClipboard();
+  EXPECT_EQ(told(ev::CLIPBOARD_CHANGED), 0);
+  window->setClipboardViewer(true);
+  toolkit.display.changeClipboard();
+  toolkit.display.changeClipboard();
+  EXPECT_EQ(told(ev::CLIPBOARD_CHANGED), 2);
+  window->close();
+  toolkit.display.changeClipboard();
+  EXPECT_EQ(told(ev::CLIPBOARD_CHANGED), 2);
+}
+
 // Easy drag moves the window by the pointer, never with the right button
 // held; without it a drag in the client area does nothing.
 TEST_F(SkinnedWindow, EasyDragMovesTheWindow) {

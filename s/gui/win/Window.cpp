@@ -76,6 +76,13 @@ void Window::clear() {
   middleClickAction_ = DO_NOTHING;
   keepMinWidth_ = keepMinHeight_ = false;
   minimized_ = maximized_ = iconized_ = false;
+  closeToTray_ = alwaysShowTrayIcon_ = clipboardViewer_ = false;
+  trayClickToggles_ = true;
+  active_ = false;
+  deactivatedAt_ = {};
+  hotKeys_.clear();
+  lastHotKeyId_ = 0;
+  hotKeyReporter_ = nullptr;
   dragArea_ = managerSizing_ = FrameArea::CLIENT;
   minHintWidth_ = minHintHeight_ = 0;
   rightHeld_ = false;
@@ -205,7 +212,9 @@ void Window::setVisible(bool show, bool) {
 void Window::setTitle(std::u16string_view title) {
   if (handedToWindowThread([&] { setTitle(title); })) return;
   title_ = title;
-  if (native() != nullptr) top()->setTitle(title_);
+  if (native() == nullptr) return;
+  top()->setTitle(title_);
+  top()->setTrayTip(title_);
 }
 
 std::u16string Window::getTitle() const {
@@ -264,6 +273,9 @@ void Window::close() {
 void Window::closeNow() {
   native()->show(false);
   setShown(false);
+  top()->watchClipboard(false);
+  top()->hideTrayIcon();
+  iconized_ = false;
   {
     std::lock_guard<std::mutex> lock(closedLock_);
     closed_.store(true);
@@ -351,27 +363,6 @@ void Window::maximize() {
   top()->maximize(true);
   maximized_ = true;
   minimized_ = false;
-}
-
-void Window::restore() {
-  if (handedToWindowThread([&] { restore(); })) return;
-  if (native() == nullptr) return;
-  const bool wasIconized = iconized_;
-  iconized_ = false;
-  minimized_ = maximized_ = false;
-  if (wasIconized) setShown(true);
-  top()->restore();
-  tell(ev::RESTORED);
-}
-
-void Window::iconize() {
-  if (handedToWindowThread([&] { iconize(); })) return;
-  if (native() == nullptr || iconized_) return;
-  // Without a notification area the window is minimised, so that the task
-  // bar still leads back to it.
-  top()->minimize();
-  minimized_ = true;
-  iconized_ = true;
 }
 
 // Focus.

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -18,6 +20,11 @@
 #include "s/thread/Pool.h"
 
 namespace s::gui::win {
+
+// The report of a hot key another program holds: "(" error ") HotKey ", the
+// modifiers as "Alt+", "Ctrl+", "Shift+", "WinKey+" in that order, the key
+// code in decimal, " has been occupied by another application.".
+std::u16string hotKeyTakenText(std::int32_t error, std::int32_t modifiers, std::int32_t key);
 
 // The toolkit's top-level window. It owns a user-interface thread and the
 // native top-level window on it; its children live in a content box that
@@ -36,6 +43,8 @@ class Window : public thread::PooledObject<Window, Component<IWindow>>,
   static constexpr std::int32_t REFRESH_MESSAGE = 1031;
   static constexpr std::int32_t START_TIMER_MESSAGE = 1044;
   static constexpr std::int32_t STOP_TIMER_MESSAGE = 1045;
+  // The error number a hot key held by another program is reported with.
+  static constexpr std::int32_t HOT_KEY_TAKEN_ERROR = 1409;
   // Custom timers run under native ids from this number on.
   static constexpr std::int32_t CUSTOM_TIMER_BASE = 10000;
   // The size a window is created with.
@@ -114,6 +123,18 @@ class Window : public thread::PooledObject<Window, Component<IWindow>>,
   void setFollowPointer(bool on) override;
   void setClampToScreen(bool on) override;
   void setCheckVisibleOnShow(bool on) override;
+  void setCloseToTray(bool on) override;
+  void setAlwaysShowTrayIcon(bool on) override;
+  void setTrayClickToggles(bool on) override;
+  bool isTrayIconShown() const override;
+  bool registerHotKey(std::u16string_view name, std::int32_t modifiers, std::int32_t key,
+                      bool reportFailure) override;
+  void unregisterHotKey(std::u16string_view name) override;
+  void unregisterAllHotKeys() override;
+  std::int32_t getHotKeyId(std::u16string_view name) const override;
+  void setHotKeyReporter(std::function<void(std::u16string_view)> reporter) override;
+  void setClipboardViewer(bool on) override;
+  void setIcons(const std::vector<native::IconPicture>& pictures) override;
   IComponent* getFocus() const override;
   void moveFocus(bool backward) override;
   void sendStatus(std::u16string_view name, std::int32_t first, std::int32_t second,
@@ -164,6 +185,10 @@ class Window : public thread::PooledObject<Window, Component<IWindow>>,
   // Tells the window system the smallest size the user may resize to.
   void applyMinSizeHint();
   void keyPressed(native::NativeMessage& message);
+  // The window became active or stopped being so.
+  void activated(bool active);
+  // A click on the notification-area icon, or its docking.
+  void trayMessage(const native::NativeMessage& message);
   // The window's left and top edges on the screen.
   native::Rect screenBounds() const;
   // Where the window may be on the screen: the position clamping leaves.
@@ -217,6 +242,16 @@ class Window : public thread::PooledObject<Window, Component<IWindow>>,
   bool minimized_ = false;
   bool maximized_ = false;
   bool iconized_ = false;
+  bool closeToTray_ = false;
+  bool alwaysShowTrayIcon_ = false;
+  bool trayClickToggles_ = true;
+  bool clipboardViewer_ = false;
+  bool active_ = false;
+  std::chrono::steady_clock::time_point deactivatedAt_;
+  // Registered hot keys by name, and the id the last one got.
+  std::map<std::u16string, std::int32_t> hotKeys_;
+  std::int32_t lastHotKeyId_ = 0;
+  std::function<void(std::u16string_view)> hotKeyReporter_;
 
   // A drag of the window by the pointer: moving or resizing from an edge.
   FrameArea dragArea_ = FrameArea::CLIENT;

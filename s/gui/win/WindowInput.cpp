@@ -78,7 +78,20 @@ bool Window::beforeDefault(NativeMessage& message) {
       keyPressed(message);
       return true;
     case MessageKind::Close:
-      close();
+      // The window manager's close: into the notification area instead,
+      // when so set.
+      if (closeToTray_ && !iconized_) {
+        iconize();
+      } else {
+        close();
+      }
+      return true;
+    case MessageKind::HotKey:
+      eventHotKey_ = message.code;
+      tell(ev::HOT_KEY);
+      return true;
+    case MessageKind::ClipboardChanged:
+      tell(ev::CLIPBOARD_CHANGED);
       return true;
     case MessageKind::Configure: {
       const native::Rect now{getX(), getY(), getWidth(), getHeight()};
@@ -111,6 +124,7 @@ bool Window::beforeDefault(NativeMessage& message) {
       return true;
     }
     case MessageKind::Activate:
+      activated(message.code != 0);
       tell(message.code != 0 ? ev::ACTIVATED : ev::DEACTIVATED);
       return true;
     case MessageKind::Timer:
@@ -142,6 +156,9 @@ void Window::privateMessage(const NativeMessage& message) {
       break;
     case RESTORE_MESSAGE:
       restore();
+      break;
+    case native::TRAY_MESSAGE:
+      trayMessage(message);
       break;
     case REFRESH_MESSAGE:
       tell(ev::REFRESH);

@@ -9,6 +9,8 @@
 
 #include "TrayHost.h"
 #include "X11Fixture.h"
+#include "s/gui/native/x11/X11Toolkit.h"
+#include "s/gui/win/Window.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -292,4 +294,28 @@ TEST_F(TrayTest, TheWindowIconHoldsEveryUsablePicture) {
 }
 
 }  // namespace
+// The window component iconised into a notification area of the test's
+// own: its window goes off the screen while the icon docks, and a click on
+// the icon brings the window back and takes the icon away.
+TEST_F(TrayTest, AClickOnTheIconRestoresTheIconisedWindow) {
+  ASSERT_TRUE(host.start());
+  auto window = thread::obtainOwned<win::Window>();
+  ASSERT_TRUE(window->create(native::x11::X11Toolkit::instance()));
+  window->setBounds(60, 60, 200, 100);
+  window->setVisible(true, false);
+  const XWindow xid = static_cast<XWindow>(window->getNativeWindow()->nativeId());
+  ASSERT_TRUE(waitUntil([&] { return isViewable(xid); }));
+
+  window->iconize();
+  EXPECT_TRUE(window->isIconized());
+  ASSERT_NE(host.acceptDock(), 0u);
+  EXPECT_TRUE(waitUntil([&] { return !isViewable(xid); }));
+  EXPECT_TRUE(waitUntil([&] { return window->isTrayIconShown(); }));
+
+  click(Button1, ICON_MIDDLE_X, ICON_MIDDLE_Y);
+  EXPECT_TRUE(waitUntil([&] { return isViewable(xid); }));
+  EXPECT_FALSE(window->isIconized());
+  EXPECT_TRUE(waitUntil([&] { return !window->isTrayIconShown(); }));
+}
+
 }  // namespace s::gui::test
