@@ -171,8 +171,8 @@ using s::thread::own;
 using s::thread::Owned;
 using tintery::bench::photoLike;
 
-constexpr std::int64_t kFixedAllowance = std::int64_t{16} << 20;
-constexpr std::int64_t kBytesPerPixel = 12;
+constexpr std::int64_t FIXED_ALLOWANCE = std::int64_t{16} << 20;
+constexpr std::int64_t BYTES_PER_PIXEL = 12;
 
 // Resident set size in bytes, from /proc/self/status ("VmRSS:  1234 kB").
 std::int64_t residentBytes() {
@@ -305,7 +305,7 @@ int measureFiles(int count, char** files) {
       ++failed;
       continue;
     }
-    const std::int64_t bound = kFixedAllowance + kBytesPerPixel * m.decodedPixels;
+    const std::int64_t bound = FIXED_ALLOWANCE + BYTES_PER_PIXEL * m.decodedPixels;
     const bool ok = m.peakHeap <= bound;
     if (!ok) ++over;
     const double share = static_cast<double>(m.peakHeap) / static_cast<double>(bound);
@@ -405,10 +405,10 @@ int makeSamples(const std::string& folder) {
     ok &= report(path, photo->writeBmp(u16(path), *setting));
   }
   {
-    constexpr std::int32_t kFrames = 16;
+    constexpr std::int32_t FRAMES = 16;
     auto frames = own(BufferedImageSet::obtain());
-    for (std::int32_t f = 0; f < kFrames; ++f) {
-      auto frame = animationFrame(1000, f, kFrames);
+    for (std::int32_t f = 0; f < FRAMES; ++f) {
+      auto frame = animationFrame(1000, f, FRAMES);
       if (frame == nullptr) return 1;
       // Every other frame is drawn over its predecessor, so coalescing has
       // work to do.

@@ -209,8 +209,8 @@ struct Sizes {
   std::int32_t frameWidth, frameHeight, frames;
 };
 
-constexpr Sizes kFullSizes{4000, 3000, 1920, 1080, 480, 270, 20};
-constexpr Sizes kSmallSizes{800, 600, 480, 270, 240, 135, 6};
+constexpr Sizes FULL_SIZES{4000, 3000, 1920, 1080, 480, 270, 20};
+constexpr Sizes SMALL_SIZES{800, 600, 480, 270, 240, 135, 6};
 
 bool report(const std::string& path, bool written) {
   std::printf("%s %s\n", written ? "wrote" : "could not write", path.c_str());
@@ -288,7 +288,7 @@ int main(int argc, char** argv) {
       usage();
       return 2;
     }
-    return makeInputs(argv[2], small ? kSmallSizes : kFullSizes);
+    return makeInputs(argv[2], small ? SMALL_SIZES : FULL_SIZES);
   }
   if (argc != 4 || argv[1][0] == '-') {
     usage();

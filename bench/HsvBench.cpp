@@ -14,24 +14,24 @@ namespace {
 
 using s::image::win::BufferedImage;
 
-constexpr int kWidth = 4000;
-constexpr int kHeight = 3000;
+constexpr int WIDTH = 4000;
+constexpr int HEIGHT = 3000;
 
 // Smooth gradients with a little noise, like a photograph: neighbouring
 // pixels are close but rarely identical.
 BufferedImage* photoLike() {
   static BufferedImage* image = [] {
-    BufferedImage* made = BufferedImage::create(kWidth, kHeight);
+    BufferedImage* made = BufferedImage::create(WIDTH, HEIGHT);
     std::mt19937 random(7);
-    for (int y = 0; y < kHeight; ++y) {
+    for (int y = 0; y < HEIGHT; ++y) {
       std::uint8_t* p = made->getRow(y);
-      for (int x = 0; x < kWidth; ++x, p += 4) {
+      for (int x = 0; x < WIDTH; ++x, p += 4) {
         // Each channel has noise of its own, as a camera sensor gives.
         const auto noise = [&random] { return static_cast<int>(random() % 9) - 4; };
-        p[0] = static_cast<std::uint8_t>(std::clamp(x * 255 / kWidth + noise(), 0, 255));
-        p[1] = static_cast<std::uint8_t>(std::clamp(y * 255 / kHeight + noise(), 0, 255));
+        p[0] = static_cast<std::uint8_t>(std::clamp(x * 255 / WIDTH + noise(), 0, 255));
+        p[1] = static_cast<std::uint8_t>(std::clamp(y * 255 / HEIGHT + noise(), 0, 255));
         p[2] = static_cast<std::uint8_t>(
-            std::clamp((x + y) * 255 / (kWidth + kHeight) + noise(), 0, 255));
+            std::clamp((x + y) * 255 / (WIDTH + HEIGHT) + noise(), 0, 255));
         p[3] = 255;
       }
     }
@@ -44,11 +44,11 @@ BufferedImage* photoLike() {
 // filter's memory of recent results.
 BufferedImage* randomColours() {
   static BufferedImage* image = [] {
-    BufferedImage* made = BufferedImage::create(kWidth, kHeight);
+    BufferedImage* made = BufferedImage::create(WIDTH, HEIGHT);
     std::mt19937 random(11);
-    for (int y = 0; y < kHeight; ++y) {
+    for (int y = 0; y < HEIGHT; ++y) {
       auto* p = reinterpret_cast<std::uint32_t*>(made->getRow(y));
-      for (int x = 0; x < kWidth; ++x)
+      for (int x = 0; x < WIDTH; ++x)
         p[x] = random() | 0xFF000000u;
     }
     return made;
@@ -61,13 +61,13 @@ BufferedImage* picture(const benchmark::State& state) {
 }
 
 void reportRate(benchmark::State& state) {
-  state.counters["Mpx/s"] = benchmark::Counter(static_cast<double>(kWidth) * kHeight / 1e6,
+  state.counters["Mpx/s"] = benchmark::Counter(static_cast<double>(WIDTH) * HEIGHT / 1e6,
                                                benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void FilterHsv(benchmark::State& state) {
   BufferedImage* source = picture(state);
-  BufferedImage* target = BufferedImage::create(kWidth, kHeight);
+  BufferedImage* target = BufferedImage::create(WIDTH, HEIGHT);
   auto* filter = s::image::filters::colors::Hsv::obtain();
   filter->hueShift = 147;
   filter->saturationShift = -20;
@@ -84,11 +84,11 @@ void FilterHsv(benchmark::State& state) {
 // The filter's portable loop alone, as on processors without a vector unit.
 void PortableLoop(benchmark::State& state) {
   BufferedImage* source = picture(state);
-  BufferedImage* target = BufferedImage::create(kWidth, kHeight);
+  BufferedImage* target = BufferedImage::create(WIDTH, HEIGHT);
   const s::image::filters::colors::HsvShifter shifter(147, -20, 15);
   for (auto _ : state) {
-    for (int y = 0; y < kHeight; ++y)
-      shifter.runPortable(source->getRow(y), target->getRow(y), kWidth);
+    for (int y = 0; y < HEIGHT; ++y)
+      shifter.runPortable(source->getRow(y), target->getRow(y), WIDTH);
     benchmark::DoNotOptimize(target->getPixels());
   }
   reportRate(state);
@@ -97,12 +97,12 @@ void PortableLoop(benchmark::State& state) {
 
 void PlainRule(benchmark::State& state) {
   BufferedImage* source = picture(state);
-  BufferedImage* target = BufferedImage::create(kWidth, kHeight);
+  BufferedImage* target = BufferedImage::create(WIDTH, HEIGHT);
   for (auto _ : state) {
-    for (int y = 0; y < kHeight; ++y) {
+    for (int y = 0; y < HEIGHT; ++y) {
       const std::uint8_t* in = source->getRow(y);
       std::uint8_t* out = target->getRow(y);
-      for (int x = 0; x < kWidth * 4; x += 4) {
+      for (int x = 0; x < WIDTH * 4; x += 4) {
         std::memcpy(out + x, in + x, 4);
         tintery::test::plainHsvPixel(out + x, 147, -20, 15);
       }

@@ -57,16 +57,16 @@ int runCli(const std::vector<std::string_view>& arguments, std::FILE* out, std::
   const ParseResult parsed = parseArguments(arguments);
   if (!parsed.ok()) {
     std::fputs(usageErrorText(parsed.error).c_str(), err);
-    return kExitUsage;
+    return EXIT_USAGE;
   }
   const Options& options = parsed.options;
   if (options.help) {
     std::fprintf(out, "%.*s", static_cast<int>(usageText().size()), usageText().data());
-    return kExitConverted;
+    return EXIT_CONVERTED;
   }
   if (options.version) {
     std::fprintf(out, "%s\n", versionText().c_str());
-    return kExitConverted;
+    return EXIT_CONVERTED;
   }
   if (options.quiet) terminal = TerminalUse{};
 
@@ -74,7 +74,7 @@ int runCli(const std::vector<std::string_view>& arguments, std::FILE* out, std::
       s::thread::obtainOwned<tintery_ns::HSVSetting>();
   if (setting == nullptr) {
     std::fprintf(err, "tintery-cli: out of memory\n");
-    return kExitSomeFailed;
+    return EXIT_SOME_FAILED;
   }
   applyOptions(options, *setting);
   const std::int32_t variantsPerFile = setting->shifts.getLength();
@@ -123,9 +123,9 @@ int runCli(const std::vector<std::string_view>& arguments, std::FILE* out, std::
   if (job.isCancelled() || stopSignal.load() != 0) {
     std::fprintf(err, "tintery-cli: cancelled\n");
     const int signal = stopSignal.load();
-    return signal != 0 ? kExitSignalBase + signal : kExitCancelled;
+    return signal != 0 ? EXIT_SIGNAL_BASE + signal : EXIT_CANCELLED;
   }
-  return reporter.anyFailure() || !problems.empty() ? kExitSomeFailed : kExitConverted;
+  return reporter.anyFailure() || !problems.empty() ? EXIT_SOME_FAILED : EXIT_CONVERTED;
 }
 
 }  // namespace tintery::cli

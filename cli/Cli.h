@@ -7,12 +7,12 @@
 namespace tintery::cli {
 
 // Exit statuses.
-inline constexpr int kExitConverted = 0;
-inline constexpr int kExitSomeFailed = 1;
-inline constexpr int kExitUsage = 2;
+inline constexpr int EXIT_CONVERTED = 0;
+inline constexpr int EXIT_SOME_FAILED = 1;
+inline constexpr int EXIT_USAGE = 2;
 // 128 + the signal that stopped the run (SIGINT: 130, SIGTERM: 143).
-inline constexpr int kExitSignalBase = 128;
-inline constexpr int kExitCancelled = 130;
+inline constexpr int EXIT_SIGNAL_BASE = 128;
+inline constexpr int EXIT_CANCELLED = 130;
 
 // What standard error, being a terminal, is used for.
 struct TerminalUse {

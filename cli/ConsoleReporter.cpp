@@ -65,11 +65,11 @@ void ConsoleReporter::beginRun(std::int32_t first, std::int32_t totalFiles) {
 
 void ConsoleReporter::onStatus(std::u16string_view name, std::int32_t first, std::int32_t second,
                                std::u16string_view text) {
-  if (name == tintery_ns::kProcessStatusEnd) {
+  if (name == tintery_ns::PROCESS_STATUS_END) {
     clearProgress();
     return;
   }
-  if (!showProgress_ || name != tintery_ns::kProcessStatusUpdate || first <= 0) return;
+  if (!showProgress_ || name != tintery_ns::PROCESS_STATUS_UPDATE || first <= 0) return;
   // `second` counts the variants of this run before this one; the run's
   // files are a slice of all the files given.
   const std::int32_t files = std::max(totalFiles_, first / variantsPerFile_);

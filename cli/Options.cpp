@@ -13,7 +13,7 @@ namespace tintery_ns = s::image::gui::dialogs::tintery;
 
 namespace {
 
-constexpr std::string_view kUsage =
+constexpr std::string_view USAGE =
     "Usage: tintery-cli [OPTIONS] FILE...\n"
     "Writes colour variants of each image FILE into a new folder beside it.\n"
     "\n"
@@ -82,7 +82,7 @@ struct OptionInfo {
   bool takesValue;
 };
 
-constexpr OptionInfo kOptions[] = {
+constexpr OptionInfo OPTIONS[] = {
     {Id::ConvertTo, 'c', "convert-to", true},
     {Id::Variants, 'n', "variants", true},
     {Id::MaxRange, 0, "max-range", false},
@@ -98,14 +98,14 @@ constexpr OptionInfo kOptions[] = {
 };
 
 const OptionInfo* findLong(std::string_view name) {
-  for (const OptionInfo& option : kOptions) {
+  for (const OptionInfo& option : OPTIONS) {
     if (option.longName == name) return &option;
   }
   return nullptr;
 }
 
 const OptionInfo* findShort(char name) {
-  for (const OptionInfo& option : kOptions) {
+  for (const OptionInfo& option : OPTIONS) {
     if (option.shortName != 0 && option.shortName == name) return &option;
   }
   return nullptr;
@@ -153,7 +153,7 @@ bool apply(const OptionInfo& option, std::string_view value, Options& options, s
       }
       return true;
     case Id::Variants: {
-      const auto number = parseNumber(option, value, kMinVariants, kMaxVariants, error);
+      const auto number = parseNumber(option, value, MIN_VARIANTS, MAX_VARIANTS, error);
       if (!number) return false;
       options.variants = *number;
       return true;
@@ -162,7 +162,7 @@ bool apply(const OptionInfo& option, std::string_view value, Options& options, s
       options.range = Range::Maximum;
       return true;
     case Id::Limited: {
-      const auto number = parseNumber(option, value, kMinPercent, kMaxPercent, error);
+      const auto number = parseNumber(option, value, MIN_PERCENT, MAX_PERCENT, error);
       if (!number) return false;
       options.range = Range::Limited;
       options.limitedPercent = *number;
@@ -182,13 +182,13 @@ bool apply(const OptionInfo& option, std::string_view value, Options& options, s
       options.dryRun = true;
       return true;
     case Id::Quality: {
-      const auto number = parseNumber(option, value, kMinQuality, kMaxQuality, error);
+      const auto number = parseNumber(option, value, MIN_QUALITY, MAX_QUALITY, error);
       if (!number) return false;
       options.jpegQuality = *number;
       return true;
     }
     case Id::Jobs: {
-      const auto number = parseNumber(option, value, kMinJobs, kMaxJobs, error);
+      const auto number = parseNumber(option, value, MIN_JOBS, MAX_JOBS, error);
       if (!number) return false;
       options.jobs = *number;
       return true;
@@ -287,7 +287,7 @@ ParseResult parseArguments(const std::vector<std::string_view>& arguments) {
 }
 
 std::string_view usageText() {
-  return kUsage;
+  return USAGE;
 }
 
 std::string usageErrorText(std::string_view error) {

@@ -37,20 +37,20 @@ struct Options {
 };
 
 // Inclusive bounds of --variants and --limited.
-inline constexpr std::int32_t kMinVariants = 1;
-inline constexpr std::int32_t kMaxVariants =
-    s::image::gui::dialogs::tintery::HSVSetting::kMaxSamples;
-inline constexpr std::int32_t kMinPercent = 1;
-inline constexpr std::int32_t kMaxPercent =
-    s::image::gui::dialogs::tintery::HSVSetting::kMaxPercent;
+inline constexpr std::int32_t MIN_VARIANTS = 1;
+inline constexpr std::int32_t MAX_VARIANTS =
+    s::image::gui::dialogs::tintery::HSVSetting::MAX_SAMPLES;
+inline constexpr std::int32_t MIN_PERCENT = 1;
+inline constexpr std::int32_t MAX_PERCENT =
+    s::image::gui::dialogs::tintery::HSVSetting::MAX_PERCENT;
 
 // Inclusive bounds of --jobs.
-inline constexpr std::int32_t kMinJobs = 1;
-inline constexpr std::int32_t kMaxJobs = 256;
+inline constexpr std::int32_t MIN_JOBS = 1;
+inline constexpr std::int32_t MAX_JOBS = 256;
 
 // Inclusive bounds of --quality.
-inline constexpr std::int32_t kMinQuality = 0;
-inline constexpr std::int32_t kMaxQuality = 100;
+inline constexpr std::int32_t MIN_QUALITY = 0;
+inline constexpr std::int32_t MAX_QUALITY = 100;
 
 // The percent the window starts with for a mode's limited range.
 std::int32_t defaultLimitedPercent(std::int32_t mode);

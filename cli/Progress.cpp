@@ -12,11 +12,11 @@ namespace tintery::cli {
 
 namespace {
 
-constexpr int kMaxBar = 30;
-constexpr int kMinBar = 10;
+constexpr int MAX_BAR = 30;
+constexpr int MIN_BAR = 10;
 // The shortest name worth showing: a few characters around the ellipsis.
-constexpr int kMinName = 7;
-constexpr std::string_view kEllipsis = "\u2026";
+constexpr int MIN_NAME = 7;
+constexpr std::string_view ELLIPSIS = "\u2026";
 
 // One character of UTF-8 text: its bytes and its columns.
 struct Glyph {
@@ -29,22 +29,22 @@ int columnsOf(char32_t c) {
     char32_t first, last;
   };
   // Combining marks and zero-width characters.
-  static constexpr Range kZero[] = {
+  static constexpr Range ZERO[] = {
       {0x0300, 0x036F}, {0x0483, 0x0489}, {0x0591, 0x05BD}, {0x0610, 0x061A},   {0x064B, 0x065F},
       {0x0E31, 0x0E31}, {0x0E34, 0x0E3A}, {0x1AB0, 0x1AFF}, {0x1DC0, 0x1DFF},   {0x200B, 0x200F},
       {0x20D0, 0x20FF}, {0xFE00, 0xFE0F}, {0xFE20, 0xFE2F}, {0xE0100, 0xE01EF},
   };
   // East Asian wide and full-width characters, and the emoji blocks.
-  static constexpr Range kWide[] = {
+  static constexpr Range WIDE[] = {
       {0x1100, 0x115F},   {0x2E80, 0x303E},   {0x3041, 0x33FF},   {0x3400, 0x4DBF},
       {0x4E00, 0x9FFF},   {0xA000, 0xA4CF},   {0xAC00, 0xD7A3},   {0xF900, 0xFAFF},
       {0xFE30, 0xFE4F},   {0xFF00, 0xFF60},   {0xFFE0, 0xFFE6},   {0x1F300, 0x1F64F},
       {0x1F900, 0x1F9FF}, {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD},
   };
-  for (const Range& r : kZero) {
+  for (const Range& r : ZERO) {
     if (c >= r.first && c <= r.last) return 0;
   }
-  for (const Range& r : kWide) {
+  for (const Range& r : WIDE) {
     if (c >= r.first && c <= r.last) return 2;
   }
   return 1;
@@ -116,7 +116,7 @@ std::string fitName(std::string_view name, int budget) {
     tailUsed += parts[--tail].columns;
   for (std::size_t k = 0; k < head; ++k)
     result.append(parts[k].bytes);
-  result.append(kEllipsis);
+  result.append(ELLIPSIS);
   for (std::size_t k = tail; k < parts.size(); ++k)
     result.append(parts[k].bytes);
   return result;
@@ -149,13 +149,13 @@ std::string progressLine(int width, const ProgressState& state) {
   const int nameColumns = displayColumns(state.name);
   int nameBudget = 0;
   int bar = 0;
-  if (usable - fixed - (kMinBar + 3) >= nameColumns) {
+  if (usable - fixed - (MIN_BAR + 3) >= nameColumns) {
     nameBudget = nameColumns;
-    bar = std::min(kMaxBar, usable - fixed - nameColumns - 3);
-  } else if (usable - fixed - (kMinBar + 3) >= 2 * kMinName) {
-    nameBudget = usable - fixed - (kMinBar + 3);
-    bar = kMinBar;
-  } else if (usable - fixed >= kMinName) {
+    bar = std::min(MAX_BAR, usable - fixed - nameColumns - 3);
+  } else if (usable - fixed - (MIN_BAR + 3) >= 2 * MIN_NAME) {
+    nameBudget = usable - fixed - (MIN_BAR + 3);
+    bar = MIN_BAR;
+  } else if (usable - fixed >= MIN_NAME) {
     nameBudget = std::min(nameColumns, usable - fixed);
   }
 

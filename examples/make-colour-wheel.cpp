@@ -21,8 +21,8 @@
 
 namespace {
 
-constexpr int kSize = 160;
-constexpr double kRadius = 76;
+constexpr int SIZE = 160;
+constexpr double RADIUS = 76;
 
 // Hue in [0, 1), saturation and value in [0, 1] to blue-green-red bytes.
 void hsvToBgr(double hue, double saturation, double value, std::uint8_t* out) {
@@ -42,18 +42,18 @@ void hsvToBgr(double hue, double saturation, double value, std::uint8_t* out) {
 
 int main() {
   using s::image::win::BufferedImage;
-  auto image = s::thread::own(BufferedImage::create(kSize, kSize));
-  for (int y = 0; y < kSize; ++y) {
-    for (int x = 0; x < kSize; ++x) {
+  auto image = s::thread::own(BufferedImage::create(SIZE, SIZE));
+  for (int y = 0; y < SIZE; ++y) {
+    for (int x = 0; x < SIZE; ++x) {
       std::uint8_t* p = image->getRow(y) + x * 4;
-      const double dx = x - kSize / 2 + 0.5;
-      const double dy = y - kSize / 2 + 0.5;
+      const double dx = x - SIZE / 2 + 0.5;
+      const double dy = y - SIZE / 2 + 0.5;
       const double radius = std::hypot(dx, dy);
       const double hue = std::fmod(std::atan2(-dy, dx) / (2 * std::numbers::pi) + 1, 1);
-      hsvToBgr(hue, std::min(1.0, radius / kRadius), 1.0, p);
+      hsvToBgr(hue, std::min(1.0, radius / RADIUS), 1.0, p);
       // Opaque inside the wheel, a one-pixel soft edge, transparent outside.
       p[3] =
-          static_cast<std::uint8_t>(std::lround(255 * std::clamp(kRadius + 1 - radius, 0.0, 1.0)));
+          static_cast<std::uint8_t>(std::lround(255 * std::clamp(RADIUS + 1 - radius, 0.0, 1.0)));
     }
   }
   image->setHasAlpha(true);

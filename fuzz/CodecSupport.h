@@ -24,7 +24,7 @@ inline void require(bool condition) {
 // hold more than the budget are read but not decoded (the fuzzer programs
 // set it, see FuzzerMain.cpp; TINTERY_FUZZ_DECODE_BUDGET overrides it, 0
 // for none). The regression suite has no budget.
-constexpr std::int64_t kFuzzingDecodeBudget = std::int64_t{1} << 20;
+constexpr std::int64_t FUZZING_DECODE_BUDGET = std::int64_t{1} << 20;
 void setDecodeBudget(std::int64_t pixels);  // 0: no budget
 std::int64_t decodeBudget();
 

@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   const char* budget = std::getenv("TINTERY_FUZZ_DECODE_BUDGET");
   tintery::fuzz::setDecodeBudget(budget != nullptr ? std::atoll(budget)
-                                                   : tintery::fuzz::kFuzzingDecodeBudget);
+                                                   : tintery::fuzz::FUZZING_DECODE_BUDGET);
   return 0;
 }
 

@@ -24,16 +24,16 @@ using s::image::gif::win::LzwEnd;
 using s::image::gif::win::LzwResult;
 
 // Bytes after each row that the decoder must never touch.
-constexpr std::int32_t kRowPadding = 3;
-constexpr std::uint8_t kUntouched = 0xA5;
+constexpr std::int32_t ROW_PADDING = 3;
+constexpr std::uint8_t UNTOUCHED = 0xA5;
 
 struct Rows {
   std::vector<std::uint8_t> bytes;
   IndexRows rows;
 
   Rows(std::int32_t width, std::int32_t height, bool bottomUp) {
-    const std::int32_t stride = width + kRowPadding;
-    bytes.assign(static_cast<std::size_t>(stride) * height, kUntouched);
+    const std::int32_t stride = width + ROW_PADDING;
+    bytes.assign(static_cast<std::size_t>(stride) * height, UNTOUCHED);
     rows.width = width;
     rows.height = height;
     rows.step = bottomUp ? -stride : stride;
@@ -47,8 +47,8 @@ void decodeCodeStream(std::int32_t codeSize, bool interlaced, bool bottomUp, std
   Rows out(width, height, bottomUp);
   const LzwResult result = decodeLzw(codeSize, data, size, out.rows, interlaced);
   const std::int64_t total = static_cast<std::int64_t>(width) * height;
-  const bool validSize = codeSize >= s::image::gif::win::kLzwMinCodeSize &&
-                         codeSize <= s::image::gif::win::kLzwMaxCodeSize;
+  const bool validSize = codeSize >= s::image::gif::win::LZW_MIN_CODE_SIZE &&
+                         codeSize <= s::image::gif::win::LZW_MAX_CODE_SIZE;
   if (!validSize) require(result.end == LzwEnd::BadCode && result.pixels == 0);
   require(result.pixels >= 0 && result.pixels <= total);
   require((result.end == LzwEnd::Complete) == (result.pixels == total));
@@ -58,8 +58,8 @@ void decodeCodeStream(std::int32_t codeSize, bool interlaced, bool bottomUp, std
     const std::uint8_t* row = out.rows.row(interlaced ? interlacedRow(n, height) : n);
     const std::int64_t arrived =
         std::clamp<std::int64_t>(result.pixels - static_cast<std::int64_t>(n) * width, 0, width);
-    for (std::int32_t x = static_cast<std::int32_t>(arrived); x < width + kRowPadding; ++x) {
-      require(row[x] == kUntouched);
+    for (std::int32_t x = static_cast<std::int32_t>(arrived); x < width + ROW_PADDING; ++x) {
+      require(row[x] == UNTOUCHED);
     }
   }
 }
@@ -83,14 +83,14 @@ void compressAndDecode(std::int32_t codeSize, std::int32_t width, const std::uin
   std::vector<std::uint8_t> codes;
   for (std::size_t p = 0; p < packets.size();) {
     const std::size_t length = packets[p];
-    require(length >= 1 && length <= s::image::gif::win::GifLzw::kPacketSize &&
+    require(length >= 1 && length <= s::image::gif::win::GifLzw::PACKET_SIZE &&
             p + 1 + length <= packets.size());
     codes.insert(codes.end(), packets.begin() + static_cast<std::ptrdiff_t>(p + 1),
                  packets.begin() + static_cast<std::ptrdiff_t>(p + 1 + length));
     p += 1 + length;
   }
 
-  std::vector<std::uint8_t> decoded(indices.size(), kUntouched);
+  std::vector<std::uint8_t> decoded(indices.size(), UNTOUCHED);
   const LzwResult result = decodeLzw(codeSize, codes.data(), codes.size(),
                                      IndexRows{decoded.data(), width, width, height}, false);
   require(result.end == LzwEnd::Complete && decoded == indices);

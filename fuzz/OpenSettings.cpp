@@ -28,8 +28,8 @@ using s::xml::Node;
 
 // Sections deeper than this, and elements past this count, are not read:
 // the getters walk the path from the root each time.
-constexpr std::size_t kMaxDepth = 32;
-constexpr std::size_t kMaxSections = 512;
+constexpr std::size_t MAX_DEPTH = 32;
+constexpr std::size_t MAX_SECTIONS = 512;
 
 // The folder of the settings file, made once per process and emptied after
 // every input.
@@ -116,10 +116,10 @@ int openSettings(const std::uint8_t* data, std::size_t size) {
       std::size_t depth;
     };
     std::vector<Section> sections{{u"", document, 0}};
-    for (std::size_t next = 0; next < sections.size() && next < kMaxSections; ++next) {
+    for (std::size_t next = 0; next < sections.size() && next < MAX_SECTIONS; ++next) {
       const Section section = sections[next];
       readEveryValue(*store, section.path, *section.element);
-      if (section.depth == kMaxDepth) continue;
+      if (section.depth == MAX_DEPTH) continue;
       for (std::int32_t i = 0; i < section.element->getChildCount(); ++i) {
         const Node* child = section.element->getChild(i);
         sections.push_back(

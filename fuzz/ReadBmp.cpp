@@ -7,7 +7,7 @@
 namespace tintery::fuzz {
 
 int readBmp(const std::uint8_t* data, std::size_t size) {
-  return readAndDecode(s::image::kFormatBmp, data, size);
+  return readAndDecode(s::image::FORMAT_BMP, data, size);
 }
 
 }  // namespace tintery::fuzz

@@ -7,7 +7,7 @@
 namespace tintery::fuzz {
 
 int readGif(const std::uint8_t* data, std::size_t size) {
-  return readAndDecode(s::image::kFormatGif, data, size);
+  return readAndDecode(s::image::FORMAT_GIF, data, size);
 }
 
 }  // namespace tintery::fuzz

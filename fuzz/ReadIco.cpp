@@ -7,7 +7,7 @@
 namespace tintery::fuzz {
 
 int readIco(const std::uint8_t* data, std::size_t size) {
-  return readAndDecode(s::image::kFormatIco, data, size);
+  return readAndDecode(s::image::FORMAT_ICO, data, size);
 }
 
 }  // namespace tintery::fuzz

@@ -7,7 +7,7 @@
 namespace tintery::fuzz {
 
 int readJpeg(const std::uint8_t* data, std::size_t size) {
-  return readAndDecode(s::image::kFormatJpg, data, size);
+  return readAndDecode(s::image::FORMAT_JPG, data, size);
 }
 
 }  // namespace tintery::fuzz

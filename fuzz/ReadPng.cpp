@@ -9,9 +9,9 @@
 namespace tintery::fuzz {
 
 int readPng(const std::uint8_t* data, std::size_t size) {
-  readAndDecode(s::image::kFormatPng, data, size);
+  readAndDecode(s::image::FORMAT_PNG, data, size);
   const std::vector<std::uint8_t> fixed = withChunkCrcsFixed(data, size);
-  if (!fixed.empty()) readAndDecode(s::image::kFormatPng, fixed.data(), fixed.size());
+  if (!fixed.empty()) readAndDecode(s::image::FORMAT_PNG, fixed.data(), fixed.size());
   return 0;
 }
 

@@ -17,7 +17,7 @@ using s::thread::own;
 namespace {
 
 // What detectFormat reads of a file at most; a shorter file is read whole.
-constexpr std::size_t kHeaderSize = 100;
+constexpr std::size_t HEADER_SIZE = 100;
 
 }  // namespace
 
@@ -28,8 +28,8 @@ RoundTripStage runRoundTrip(const char16_t* format, const std::uint8_t* data, st
   if (trip.source == nullptr || !readOk) return RoundTripStage::NothingDecoded;
   // While fuzzing, a smaller decode budget (TINTERY_FUZZ_DECODE_BUDGET)
   // narrows the round trips too.
-  const std::int64_t budget =
-      decodeBudget() > 0 ? std::min(kRoundTripPixelBudget, decodeBudget()) : kRoundTripPixelBudget;
+  const std::int64_t budget = decodeBudget() > 0 ? std::min(ROUND_TRIP_PIXEL_BUDGET, decodeBudget())
+                                                 : ROUND_TRIP_PIXEL_BUDGET;
   if (decodedPixels(*trip.source, squarePictures) > budget) {
     return RoundTripStage::NothingDecoded;
   }
@@ -42,7 +42,7 @@ RoundTripStage runRoundTrip(const char16_t* format, const std::uint8_t* data, st
   require(out != nullptr);
   require(trip.encoded->write(*out));
   trip.written = out->takeBytes();
-  require(s::image::matchSignature(trip.written.data(), std::min(trip.written.size(), kHeaderSize),
+  require(s::image::matchSignature(trip.written.data(), std::min(trip.written.size(), HEADER_SIZE),
                                    static_cast<std::int64_t>(trip.written.size())) == format);
 
   trip.reread = own(s::image::createCodec(format));

@@ -17,7 +17,7 @@ namespace tintery::fuzz {
 
 int roundTripBmp(const std::uint8_t* data, std::size_t size) {
   RoundTrip trip;
-  const RoundTripStage stage = runRoundTrip(s::image::kFormatBmp, data, size, trip);
+  const RoundTripStage stage = runRoundTrip(s::image::FORMAT_BMP, data, size, trip);
   if (stage == RoundTripStage::NothingDecoded) return 0;
   require(stage == RoundTripStage::Done);
   requireSameShapes(*trip.first, *trip.second);

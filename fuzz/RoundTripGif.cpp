@@ -20,7 +20,7 @@ namespace tintery::fuzz {
 
 int roundTripGif(const std::uint8_t* data, std::size_t size) {
   RoundTrip trip;
-  const RoundTripStage stage = runRoundTrip(s::image::kFormatGif, data, size, trip);
+  const RoundTripStage stage = runRoundTrip(s::image::FORMAT_GIF, data, size, trip);
   if (stage == RoundTripStage::NothingDecoded) return 0;
   require(stage == RoundTripStage::Done);
   const auto& first = *trip.first;

@@ -51,7 +51,7 @@ void comparePixels(BufferedImage& expected, BufferedImage& actual, std::int32_t 
 
 int roundTripIco(const std::uint8_t* data, std::size_t size) {
   RoundTrip trip;
-  const RoundTripStage stage = runRoundTrip(s::image::kFormatIco, data, size, trip, true);
+  const RoundTripStage stage = runRoundTrip(s::image::FORMAT_ICO, data, size, trip, true);
   if (stage == RoundTripStage::NothingDecoded) return 0;
   require(stage == RoundTripStage::Done);
   const auto& first = *trip.first;

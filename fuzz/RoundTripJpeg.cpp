@@ -10,7 +10,7 @@ namespace tintery::fuzz {
 
 int roundTripJpeg(const std::uint8_t* data, std::size_t size) {
   RoundTrip trip;
-  const RoundTripStage stage = runRoundTrip(s::image::kFormatJpg, data, size, trip);
+  const RoundTripStage stage = runRoundTrip(s::image::FORMAT_JPG, data, size, trip);
   if (stage == RoundTripStage::NothingDecoded) return 0;
   require(stage == RoundTripStage::Done);
   requireSameShapes(*trip.first, *trip.second);

@@ -18,7 +18,7 @@ int roundTripPng(const std::uint8_t* data, std::size_t size) {
     size = fixed.size();
   }
   RoundTrip trip;
-  const RoundTripStage stage = runRoundTrip(s::image::kFormatPng, data, size, trip);
+  const RoundTripStage stage = runRoundTrip(s::image::FORMAT_PNG, data, size, trip);
   if (stage == RoundTripStage::NothingDecoded) return 0;
   require(stage == RoundTripStage::Done);
   requireSameShapes(*trip.first, *trip.second);

@@ -5,7 +5,7 @@
 namespace tintery::fuzz {
 
 std::span<const Target> allTargets() {
-  static constexpr std::array<Target, 15> kTargets = {{
+  static constexpr std::array<Target, 15> TARGETS = {{
       {"detect_decode", &detectAndDecode},
       {"read_bmp", &readBmp},
       {"read_gif", &readGif},
@@ -22,7 +22,7 @@ std::span<const Target> allTargets() {
       {"open_settings", &openSettings},
       {"load_lang_pack", &loadLangPack},
   }};
-  return kTargets;
+  return TARGETS;
 }
 
 }  // namespace tintery::fuzz

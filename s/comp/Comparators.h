@@ -25,17 +25,17 @@ class ValueComparator final : public base::IObject, public base::IComparator {
   }
 };
 
-inline constexpr char16_t kCompS32Tag[] = u"s_comp_CompS32";
-inline constexpr char16_t kCompU32Tag[] = u"s_comp_CompU32";
-inline constexpr char16_t kCompPTag[] = u"s_comp_CompP";
-inline constexpr char16_t kCompS08Tag[] = u"s_comp_CompS08";
-inline constexpr char16_t kCompU08Tag[] = u"s_comp_CompU08";
+inline constexpr char16_t COMP_S32_TAG[] = u"s_comp_CompS32";
+inline constexpr char16_t COMP_U32_TAG[] = u"s_comp_CompU32";
+inline constexpr char16_t COMP_P_TAG[] = u"s_comp_CompP";
+inline constexpr char16_t COMP_S08_TAG[] = u"s_comp_CompS08";
+inline constexpr char16_t COMP_U08_TAG[] = u"s_comp_CompU08";
 
-using CompS32 = ValueComparator<std::int32_t, kCompS32Tag>;
-using CompU32 = ValueComparator<std::uint32_t, kCompU32Tag>;
+using CompS32 = ValueComparator<std::int32_t, COMP_S32_TAG>;
+using CompU32 = ValueComparator<std::uint32_t, COMP_U32_TAG>;
 // Pointers ordered as unsigned addresses.
-using CompP = ValueComparator<std::uintptr_t, kCompPTag>;
-using CompS08 = ValueComparator<std::int8_t, kCompS08Tag>;
-using CompU08 = ValueComparator<std::uint8_t, kCompU08Tag>;
+using CompP = ValueComparator<std::uintptr_t, COMP_P_TAG>;
+using CompS08 = ValueComparator<std::int8_t, COMP_S08_TAG>;
+using CompU08 = ValueComparator<std::uint8_t, COMP_U08_TAG>;
 
 }  // namespace s::comp

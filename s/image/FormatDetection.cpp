@@ -20,11 +20,11 @@ namespace s::image {
 namespace {
 
 // The most bytes detection looks at; shorter files offer all they hold.
-constexpr std::size_t kHeaderSize = 100;
+constexpr std::size_t HEADER_SIZE = 100;
 
 // Byte 3 of a JPEG file: the codes of the markers that may follow the
 // start-of-image marker.
-constexpr std::uint8_t kJpegMarkers[] = {
+constexpr std::uint8_t JPEG_MARKERS[] = {
     0xC0, 0xC1, 0xC2, 0xC3, 0xC5, 0xC6, 0xC7, 0xC8, 0xC9, 0xCA, 0xCB, 0xCD, 0xCE,
     0xCF, 0xC4, 0xCC, 0xD0, 0xD1, 0xD2, 0xD3, 0xD4, 0xD5, 0xD6, 0xD7, 0xD8, 0xD9,
     0xDA, 0xDB, 0xDC, 0xDD, 0xDE, 0xDF, 0xE0, 0xE1, 0xE2, 0xE3, 0xE4, 0xE5, 0xE6,
@@ -33,7 +33,7 @@ constexpr std::uint8_t kJpegMarkers[] = {
 bool isJpeg(const std::uint8_t* h, std::size_t size) {
   if (size < 4) return false;
   if (h[0] != 0xFF || h[1] != 0xD8 || h[2] != 0xFF) return false;
-  return std::memchr(kJpegMarkers, h[3], sizeof kJpegMarkers) != nullptr;
+  return std::memchr(JPEG_MARKERS, h[3], sizeof JPEG_MARKERS) != nullptr;
 }
 
 bool startsWith(const std::uint8_t* h, std::size_t size, const char* text, std::size_t length) {
@@ -65,18 +65,18 @@ bool isIcon(const std::uint8_t* h, std::size_t size, std::int64_t fileSize) {
 const char16_t* matchSignature(const std::uint8_t* h, std::size_t size, std::int64_t fileSize) {
   // Each test needs only the bytes of its own signature; a file shorter than
   // the bytes looked at is judged on what it holds.
-  size = std::min(size, kHeaderSize);
-  if (isJpeg(h, size)) return kFormatJpg;
-  if (startsWith(h, size, "GIF87a", 6) || startsWith(h, size, "GIF89a", 6)) return kFormatGif;
-  if (startsWith(h, size, "\x89PNG\r\n\x1A\n", 8)) return kFormatPng;
+  size = std::min(size, HEADER_SIZE);
+  if (isJpeg(h, size)) return FORMAT_JPG;
+  if (startsWith(h, size, "GIF87a", 6) || startsWith(h, size, "GIF89a", 6)) return FORMAT_GIF;
+  if (startsWith(h, size, "\x89PNG\r\n\x1A\n", 8)) return FORMAT_PNG;
   if (startsWith(h, size, "BM", 2) && size >= 10 && h[6] == 0 && h[7] == 0 && h[8] == 0 &&
       h[9] == 0) {
-    return kFormatBmp;
+    return FORMAT_BMP;
   }
   // Big-endian TIFF files start "MM", 00, 2A; "MM*" is accepted as well.
-  if (startsWith(h, size, "MM*", 3) || startsWith(h, size, "MM\0*", 4)) return kFormatTiff;
-  if (startsWith(h, size, "II*", 3)) return kFormatTiff;
-  if (isIcon(h, size, fileSize)) return kFormatIco;
+  if (startsWith(h, size, "MM*", 3) || startsWith(h, size, "MM\0*", 4)) return FORMAT_TIFF;
+  if (startsWith(h, size, "II*", 3)) return FORMAT_TIFF;
+  if (isIcon(h, size, fileSize)) return FORMAT_ICO;
   return nullptr;
 }
 
@@ -88,19 +88,19 @@ bool detectFormat(std::u16string_view pathText, const char16_t*& formatName) {
   if (size <= 0) return false;
   auto stream = thread::own(path->openInputStream());
   if (stream == nullptr || !stream->isOpen()) return false;
-  std::array<std::uint8_t, kHeaderSize> header{};
-  const std::size_t wanted = static_cast<std::size_t>(std::min<std::int64_t>(size, kHeaderSize));
+  std::array<std::uint8_t, HEADER_SIZE> header{};
+  const std::size_t wanted = static_cast<std::size_t>(std::min<std::int64_t>(size, HEADER_SIZE));
   if (stream->readFully(header.data(), wanted) != wanted) return false;
   formatName = matchSignature(header.data(), wanted, size);
   return formatName != nullptr;
 }
 
 IEncodedImage* createCodec(const char16_t* formatName) {
-  if (formatName == kFormatBmp) return bmp::win::Bitmap::obtain();
-  if (formatName == kFormatGif) return gif::win::Gif::obtain();
-  if (formatName == kFormatJpg) return jpg::win::Jpeg::obtain();
-  if (formatName == kFormatPng) return png::win::Png::obtain();
-  if (formatName == kFormatIco) return ico::win::Icon::obtain();
+  if (formatName == FORMAT_BMP) return bmp::win::Bitmap::obtain();
+  if (formatName == FORMAT_GIF) return gif::win::Gif::obtain();
+  if (formatName == FORMAT_JPG) return jpg::win::Jpeg::obtain();
+  if (formatName == FORMAT_PNG) return png::win::Png::obtain();
+  if (formatName == FORMAT_ICO) return ico::win::Icon::obtain();
   // TIFF is recognised only to be refused.
   return nullptr;
 }

@@ -12,12 +12,12 @@ namespace s::image {
 class IEncodedImage;
 
 // Format names shared by detection and codec selection.
-inline constexpr char16_t kFormatBmp[] = u"bmp";
-inline constexpr char16_t kFormatJpg[] = u"jpg";
-inline constexpr char16_t kFormatGif[] = u"gif";
-inline constexpr char16_t kFormatPng[] = u"png";
-inline constexpr char16_t kFormatIco[] = u"ico";
-inline constexpr char16_t kFormatTiff[] = u"tiff";
+inline constexpr char16_t FORMAT_BMP[] = u"bmp";
+inline constexpr char16_t FORMAT_JPG[] = u"jpg";
+inline constexpr char16_t FORMAT_GIF[] = u"gif";
+inline constexpr char16_t FORMAT_PNG[] = u"png";
+inline constexpr char16_t FORMAT_ICO[] = u"ico";
+inline constexpr char16_t FORMAT_TIFF[] = u"tiff";
 
 // Recognises a file by its first 100 bytes (all of a shorter file). On
 // success formatName points at one of the names above.

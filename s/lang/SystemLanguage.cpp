@@ -10,7 +10,7 @@ constexpr std::uint16_t makeLangId(std::uint16_t primary, std::uint16_t sublangu
   return static_cast<std::uint16_t>(sublanguage << 10 | primary);
 }
 
-constexpr std::uint16_t kEnglishUnitedStates = 0x0409;
+constexpr std::uint16_t ENGLISH_UNITED_STATES = 0x0409;
 
 struct SpecialName {
   std::uint16_t langId;
@@ -18,7 +18,7 @@ struct SpecialName {
 };
 
 // Identifiers whose name is not the one of their primary language.
-constexpr SpecialName kSpecialNames[] = {
+constexpr SpecialName SPECIAL_NAMES[] = {
     {0x0004, u"CHINESE_SIMPLIFIED"},
     {0x0804, u"CHINESE_SIMPLIFIED"},
     {0x1004, u"CHINESE_SIMPLIFIED"},
@@ -47,7 +47,7 @@ struct PrimaryName {
 };
 
 // Names of the primary languages (the low 8 bits of an identifier).
-constexpr PrimaryName kPrimaryNames[] = {
+constexpr PrimaryName PRIMARY_NAMES[] = {
     {0x01, u"ARABIC"},      {0x02, u"BULGARIAN"},  {0x03, u"CATALAN"},
     {0x04, u"CHINESE"},     {0x05, u"CZECH"},      {0x06, u"DANISH"},
     {0x07, u"GERMAN"},      {0x08, u"GREEK"},      {0x09, u"ENGLISH"},
@@ -96,7 +96,7 @@ struct LocaleLanguage {
 
 // ISO 639 codes of the languages that have a primary language of their own
 // (codes with special sublanguage rules are handled in langIdFromLocale).
-constexpr LocaleLanguage kLocaleLanguages[] = {
+constexpr LocaleLanguage LOCALE_LANGUAGES[] = {
     {"af", 0x36},  {"am", 0x5E},  {"ar", 0x01},  {"arn", 0x7A}, {"as", 0x4D},  {"az", 0x2C},
     {"ba", 0x6D},  {"be", 0x23},  {"ber", 0x5F}, {"bg", 0x02},  {"bn", 0x45},  {"bo", 0x51},
     {"br", 0x7E},  {"bs", 0x1A},  {"ca", 0x03},  {"co", 0x83},  {"cs", 0x05},  {"cy", 0x52},
@@ -121,7 +121,7 @@ constexpr LocaleLanguage kLocaleLanguages[] = {
 };
 
 constexpr std::uint8_t primaryOf(std::string_view code) {
-  for (const LocaleLanguage& language : kLocaleLanguages) {
+  for (const LocaleLanguage& language : LOCALE_LANGUAGES) {
     if (language.code == code) return language.primary;
   }
   return 0;
@@ -171,7 +171,7 @@ std::uint16_t langIdFromLocale(std::string_view locale) {
   const std::string language = lowerAscii(locale);
   const std::string territory = upperAscii(territoryText);
   const std::string script = lowerAscii(modifier);
-  if (language.empty() || language == "c" || language == "posix") return kEnglishUnitedStates;
+  if (language.empty() || language == "c" || language == "posix") return ENGLISH_UNITED_STATES;
 
   if (language == "zh") {
     if (territory == "CN") return 0x0804;
@@ -212,11 +212,11 @@ std::uint16_t langIdFromLocale(std::string_view locale) {
 }
 
 std::u16string_view languageNameFromLangId(std::uint16_t langId) {
-  for (const SpecialName& special : kSpecialNames) {
+  for (const SpecialName& special : SPECIAL_NAMES) {
     if (special.langId == langId) return special.name;
   }
   const std::uint8_t primary = static_cast<std::uint8_t>(langId & 0xFF);
-  for (const PrimaryName& name : kPrimaryNames) {
+  for (const PrimaryName& name : PRIMARY_NAMES) {
     if (name.primary == primary) return name.name;
   }
   return u"Unknown";

@@ -6,7 +6,7 @@ namespace s::str {
 
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t REPLACEMENT = 0xFFFD;
 
 void appendUtf16(std::u16string& out, char32_t cp) {
   if (cp < 0x10000) {
@@ -38,10 +38,10 @@ void appendUtf8(std::string& out, char32_t cp) {
 
 // Escaped bytes of a file name: U+DC80..U+DCFF (a byte below 0x80 is always
 // valid on its own).
-constexpr char16_t kEscapeBase = 0xDC00;
+constexpr char16_t ESCAPE_BASE = 0xDC00;
 
 bool isEscapedByte(char16_t c) {
-  return c >= kEscapeBase + 0x80 && c <= kEscapeBase + 0xFF;
+  return c >= ESCAPE_BASE + 0x80 && c <= ESCAPE_BASE + 0xFF;
 }
 
 // Decodes UTF-8; `escapeBytes` keeps each byte of an invalid sequence as an
@@ -66,7 +66,7 @@ std::u16string decodeUtf8(std::string_view utf8, bool escapeBytes) {
     } else if ((lead & 0xF8) == 0xF0) {
       extra = 3, cp = lead & 0x07, minimum = 0x10000;
     } else {
-      out.push_back(escapeBytes ? static_cast<char16_t>(kEscapeBase + lead) : u'\uFFFD');
+      out.push_back(escapeBytes ? static_cast<char16_t>(ESCAPE_BASE + lead) : u'\uFFFD');
       ++i;
       continue;
     }
@@ -82,11 +82,11 @@ std::u16string decodeUtf8(std::string_view utf8, bool escapeBytes) {
     if (!ok || cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
       if (escapeBytes) {
         // Only the lead byte; what follows is looked at again on its own.
-        out.push_back(static_cast<char16_t>(kEscapeBase + lead));
+        out.push_back(static_cast<char16_t>(ESCAPE_BASE + lead));
         ++i;
         continue;
       }
-      appendUtf16(out, kReplacement);
+      appendUtf16(out, REPLACEMENT);
       i = j;  // resume at the first byte that did not fit
       continue;
     }
@@ -111,18 +111,18 @@ std::string encodeUtf8(std::u16string_view utf16, LoneSurrogates lone) {
       ++i;
     } else if (cp >= 0xD800 && cp <= 0xDFFF) {
       if (lone != LoneSurrogates::Replace && isEscapedByte(utf16[i])) {
-        const auto byte = static_cast<unsigned char>(utf16[i] - kEscapeBase);
+        const auto byte = static_cast<unsigned char>(utf16[i] - ESCAPE_BASE);
         if (lone == LoneSurrogates::Bytes) {
           out.push_back(static_cast<char>(byte));
         } else {
-          static constexpr char kHex[] = "0123456789ABCDEF";
+          static constexpr char HEX[] = "0123456789ABCDEF";
           out.append("\\x");
-          out.push_back(kHex[byte >> 4]);
-          out.push_back(kHex[byte & 0xF]);
+          out.push_back(HEX[byte >> 4]);
+          out.push_back(HEX[byte & 0xF]);
         }
         continue;
       }
-      cp = kReplacement;
+      cp = REPLACEMENT;
     }
     appendUtf8(out, cp);
   }

@@ -116,8 +116,8 @@ std::int32_t Attributes::count(std::u16string_view name) const {
 }
 
 bool Attributes::add(std::u16string_view name, std::u16string_view value) {
-  constexpr std::size_t kMaxLength = std::numeric_limits<std::int32_t>::max() - 1;
-  if (name.size() > kMaxLength || value.size() > kMaxLength) return false;
+  constexpr std::size_t MAX_LENGTH = std::numeric_limits<std::int32_t>::max() - 1;
+  if (name.size() > MAX_LENGTH || value.size() > MAX_LENGTH) return false;
   Attr* record = AttrFactory::obtainRecord();
   if (record == nullptr) return false;
   bool ok = true;

@@ -11,7 +11,7 @@ struct Entity {
   char16_t character;
 };
 
-constexpr std::array<Entity, 5> kAttributeEntities{{
+constexpr std::array<Entity, 5> ATTRIBUTE_ENTITIES{{
     {u"&amp;", u'&'},
     {u"&lt;", u'<'},
     {u"&quot;", u'"'},
@@ -19,7 +19,7 @@ constexpr std::array<Entity, 5> kAttributeEntities{{
     {u"&#10;", u'\n'},
 }};
 
-constexpr std::array<Entity, 6> kTextEntities{{
+constexpr std::array<Entity, 6> TEXT_ENTITIES{{
     {u"&amp;", u'&'},
     {u"&lt;", u'<'},
     {u"&gt;", u'>'},
@@ -110,7 +110,7 @@ void unescapeAttribute(std::u16string_view raw, std::u16string& out) {
   std::size_t i = 0;
   while (i < raw.size()) {
     const Entity* entity =
-        raw[i] == u'&' ? matchEntity(kAttributeEntities, raw.substr(i)) : nullptr;
+        raw[i] == u'&' ? matchEntity(ATTRIBUTE_ENTITIES, raw.substr(i)) : nullptr;
     if (entity != nullptr) {
       out += entity->character;
       i += entity->text.size();
@@ -129,7 +129,7 @@ void unescapeText(std::u16string_view raw, std::u16string& out) {
   // not literal trailing white space.
   std::size_t keep = out.size();
   while (i < raw.size()) {
-    const Entity* entity = raw[i] == u'&' ? matchEntity(kTextEntities, raw.substr(i)) : nullptr;
+    const Entity* entity = raw[i] == u'&' ? matchEntity(TEXT_ENTITIES, raw.substr(i)) : nullptr;
     if (entity != nullptr) {
       out += entity->character;
       i += entity->text.size();

@@ -30,11 +30,11 @@ using file::win::renameWithoutReplacing;
 using file::win::syncFolder;
 using str::strbuffer::StrBuffer;
 
-constexpr std::string_view kVendorFolder = "Kelto";
-constexpr std::string_view kProductFolder = "Kelto Tintery";
-constexpr std::string_view kFileName = "SaveData.xml";
+constexpr std::string_view VENDOR_FOLDER = "Kelto";
+constexpr std::string_view PRODUCT_FOLDER = "Kelto Tintery";
+constexpr std::string_view FILE_NAME = "SaveData.xml";
 // How many numbered names a damaged file may try before giving up.
-constexpr int kSetAsideAttempts = 1000;
+constexpr int SET_ASIDE_ATTEMPTS = 1000;
 
 bool isStorableName(std::u16string_view name) {
   if (name.empty() || name[0] == u'!' || name[0] == u'?') return false;
@@ -129,11 +129,11 @@ std::u16string MappedData::defaultFilePath() {
   }
   std::string path = base;
   path += '/';
-  path += kVendorFolder;
+  path += VENDOR_FOLDER;
   path += '/';
-  path += kProductFolder;
+  path += PRODUCT_FOLDER;
   path += '/';
-  path += kFileName;
+  path += FILE_NAME;
   return str::nativeToUtf16(path);
 }
 
@@ -194,7 +194,7 @@ bool MappedData::open(std::u16string_view filePath) {
 
 bool MappedData::setAside() {
   std::string target = nativePath_ + str::utf16ToUtf8(DAMAGED_SUFFIX);
-  for (int attempt = 0; attempt < kSetAsideAttempts; ++attempt) {
+  for (int attempt = 0; attempt < SET_ASIDE_ATTEMPTS; ++attempt) {
     const std::string candidate = attempt == 0 ? target : target + "." + std::to_string(attempt);
     if (renameWithoutReplacing(nativePath_, candidate)) {
       setAsidePath_ = str::nativeToUtf16(candidate);
@@ -475,13 +475,13 @@ void MappedData::setReserved(std::u16string_view, std::u16string_view) {
 }
 void MappedData::setBinary(std::u16string_view section, std::u16string_view key,
                            const std::uint8_t* bytes, std::size_t length) {
-  static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+  static constexpr char16_t DIGITS[] = u"0123456789ABCDEF";
   std::u16string text;
   if (bytes != nullptr) {
     text.reserve(length * 2);
     for (std::size_t i = 0; i < length; ++i) {
-      text += kDigits[bytes[i] >> 4];
-      text += kDigits[bytes[i] & 0xF];
+      text += DIGITS[bytes[i] >> 4];
+      text += DIGITS[bytes[i] & 0xF];
     }
   }
   store(section, key, text);

@@ -465,12 +465,12 @@ TEST_F(CliProgram, StopsOnInterruptOrTerminationWithTheSignalsStatus) {
   // Enough files with long names that the list of folders cannot fit into
   // the (shrunk) pipe twice: the program is still converting when the
   // signal is sent after the first read.
-  constexpr int kFiles = 60;
+  constexpr int FILES = 60;
   const std::string longName(150, 'p');
   for (const auto& [signal, expected] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
     TempFolder batch;
     std::vector<std::string> arguments{"-n", "2", "-j", "1"};
-    for (int i = 0; i < kFiles; ++i) {
+    for (int i = 0; i < FILES; ++i) {
       const std::string name = longName + std::to_string(i) + ".bmp";
       ASSERT_TRUE(tintery_test::writeBytes(batch.at(name), tintery_test::bmp24Quadrants(8, 6)));
       arguments.push_back(name);
@@ -504,7 +504,7 @@ TEST_F(CliProgram, StopsOnInterruptOrTerminationWithTheSignalsStatus) {
       }
     }
     EXPECT_GT(folders, 0);
-    EXPECT_LT(folders, kFiles);
+    EXPECT_LT(folders, FILES);
   }
 }
 

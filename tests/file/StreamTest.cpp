@@ -27,7 +27,7 @@ using tintery_test::sizeOnDisk;
 using tintery_test::TempFolder;
 using tintery_test::writeRaw;
 
-constexpr std::size_t kBlock = FileOutputStream::BUFFER_SIZE;
+constexpr std::size_t BLOCK = FileOutputStream::BUFFER_SIZE;
 
 class Streams : public ::testing::Test {
  protected:
@@ -63,15 +63,15 @@ TEST_F(Streams, ByteWritesReachTheFileInWholeBuffers) {
     std::size_t written = 0;
     ASSERT_TRUE(out->write(&expected[i], 1, &written)) << i;
     ASSERT_EQ(written, 1u);
-    if (i + 1 == kBlock - 1 || i + 1 == kBlock) {
+    if (i + 1 == BLOCK - 1 || i + 1 == BLOCK) {
       // Nothing reaches the file until the buffer is full, then all of it.
-      EXPECT_EQ(out->getSystemWriteCount(), i + 1 == kBlock ? 1u : 0u);
-      EXPECT_EQ(sizeOnDisk(file), i + 1 == kBlock ? static_cast<long long>(kBlock) : 0);
+      EXPECT_EQ(out->getSystemWriteCount(), i + 1 == BLOCK ? 1u : 0u);
+      EXPECT_EQ(sizeOnDisk(file), i + 1 == BLOCK ? static_cast<long long>(BLOCK) : 0);
     }
   }
   EXPECT_EQ(out->getPosition(), 70000);
   EXPECT_EQ(out->getSystemWriteCount(), 1u);
-  EXPECT_EQ(sizeOnDisk(file), static_cast<long long>(kBlock));
+  EXPECT_EQ(sizeOnDisk(file), static_cast<long long>(BLOCK));
   EXPECT_TRUE(out->close());
   EXPECT_EQ(out->getSystemWriteCount(), 2u);  // the last 4464 bytes at close
   EXPECT_EQ(readRaw(file), expected);
@@ -79,12 +79,12 @@ TEST_F(Streams, ByteWritesReachTheFileInWholeBuffers) {
 
 TEST_F(Streams, LargeWriteGoesOutInBufferSizedBlocks) {
   const std::string file = temp.at("large.bin");
-  const std::string expected = pattern(3 * kBlock + 3392);
+  const std::string expected = pattern(3 * BLOCK + 3392);
   auto out = obtainOwned<FileOutputStream>();
   ASSERT_TRUE(out->open(temp.at16("large.bin"), false));
   ASSERT_TRUE(writeText(*out, expected));
   EXPECT_EQ(out->getSystemWriteCount(), 3u);
-  EXPECT_EQ(sizeOnDisk(file), static_cast<long long>(3 * kBlock));
+  EXPECT_EQ(sizeOnDisk(file), static_cast<long long>(3 * BLOCK));
   EXPECT_TRUE(out->flush());
   EXPECT_EQ(out->getSystemWriteCount(), 4u);
   EXPECT_EQ(readRaw(file), expected);
@@ -306,7 +306,7 @@ TEST_F(Streams, RecyclingAnOpenOutputStreamStoresItsPendingBytes) {
 
 TEST_F(Streams, FailedFileWriteClosesTheStreamAndIsReportedByClose) {
   if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full on this system";
-  const std::string block(kBlock - 1, 'x');
+  const std::string block(BLOCK - 1, 'x');
   auto out = obtainOwned<FileOutputStream>();
   ASSERT_TRUE(out->open(u"/dev/full", false));
   ASSERT_TRUE(writeText(*out, block));  // still in the buffer
@@ -333,7 +333,7 @@ TEST_F(Streams, NewFilesAppearWholeOnlyWhenCommitted) {
   path->setPathUtf8(temp.at("new.bin"));
   auto out = obtainOwned<FileOutputStream>();
   ASSERT_TRUE(out->openNew(*path));
-  const std::string bytes = pattern(kBlock + 10);
+  const std::string bytes = pattern(BLOCK + 10);
   ASSERT_TRUE(writeText(*out, bytes));  // one block has gone to the disk
   // Until the commit nothing is named after the target, and nothing else
   // shows in the folder.
@@ -376,13 +376,13 @@ TEST_F(Streams, AFailedWriteLeavesNoNewFile) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     ::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{kBlock, kBlock};
+    const rlimit limit{BLOCK, BLOCK};
     ::setrlimit(RLIMIT_FSIZE, &limit);
     auto path = obtainOwned<PathWin>();
     path->setPathUtf8(temp.at("full.bin"));
     FileOutputStream out;
     if (!out.openNew(*path)) ::_exit(2);
-    const std::string bytes = pattern(3 * kBlock);
+    const std::string bytes = pattern(3 * BLOCK);
     const bool wrote = writeText(out, bytes);
     const bool committed = out.commit();
     ::_exit(!wrote && !committed ? 0 : 1);
@@ -401,7 +401,7 @@ TEST_F(Streams, AKilledWriterLeavesNoFile) {
     path->setPathUtf8(temp.at("killed.bin"));
     FileOutputStream out;
     if (out.openNew(*path)) {
-      const std::string bytes = pattern(3 * kBlock);
+      const std::string bytes = pattern(3 * BLOCK);
       writeText(out, bytes);
     }
     ::raise(SIGKILL);

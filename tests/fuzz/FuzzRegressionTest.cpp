@@ -30,7 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 using tintery::fuzz::Target;
 
-const fs::path kInputs = fs::path(TINTERY_TEST_DATA) / "fuzz";
+const fs::path INPUTS = fs::path(TINTERY_TEST_DATA) / "fuzz";
 
 std::vector<std::uint8_t> contentsOf(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -39,7 +39,7 @@ std::vector<std::uint8_t> contentsOf(const fs::path& file) {
 
 std::vector<fs::path> inputsOf(std::string_view target) {
   std::vector<fs::path> files;
-  const fs::path folder = kInputs / std::string(target);
+  const fs::path folder = INPUTS / std::string(target);
   if (!fs::is_directory(folder)) return files;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
     if (entry.is_regular_file()) files.push_back(entry.path());
@@ -68,9 +68,9 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzRegression, testing::ValuesIn(tintery::fuz
 
 // A folder whose name matches no target would be skipped without a word.
 TEST(FuzzRegressionInputs, EveryFolderNamesATarget) {
-  ASSERT_TRUE(fs::is_directory(kInputs));
+  ASSERT_TRUE(fs::is_directory(INPUTS));
   const auto targets = tintery::fuzz::allTargets();
-  for (const fs::directory_entry& entry : fs::directory_iterator(kInputs)) {
+  for (const fs::directory_entry& entry : fs::directory_iterator(INPUTS)) {
     const std::string name = entry.path().filename().string();
     EXPECT_TRUE(entry.is_directory()) << name;
     EXPECT_TRUE(std::any_of(targets.begin(), targets.end(),

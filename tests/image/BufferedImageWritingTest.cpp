@@ -42,10 +42,10 @@ TEST(BufferedImageWriting, EachFormatThroughItsRecord) {
     bool lossless;
     std::function<bool(s::io::IOutputStream&)> write;
   } cases[] = {
-      {s::image::kFormatBmp, true, [&](auto& out) { return image->writeBmp(out, *bmp); }},
-      {s::image::kFormatGif, true, [&](auto& out) { return image->writeGif(out, *gif); }},
-      {s::image::kFormatJpg, false, [&](auto& out) { return image->writeJpeg(out, *jpg); }},
-      {s::image::kFormatPng, true, [&](auto& out) { return image->writePng(out, *png); }},
+      {s::image::FORMAT_BMP, true, [&](auto& out) { return image->writeBmp(out, *bmp); }},
+      {s::image::FORMAT_GIF, true, [&](auto& out) { return image->writeGif(out, *gif); }},
+      {s::image::FORMAT_JPG, false, [&](auto& out) { return image->writeJpeg(out, *jpg); }},
+      {s::image::FORMAT_PNG, true, [&](auto& out) { return image->writePng(out, *png); }},
   };
   for (const Case& c : cases) {
     tintery::test::MemoryOutputStream out;

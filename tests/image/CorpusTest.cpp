@@ -37,21 +37,21 @@
 
 namespace {
 
+using s::image::FORMAT_BMP;
+using s::image::FORMAT_GIF;
+using s::image::FORMAT_ICO;
+using s::image::FORMAT_JPG;
+using s::image::FORMAT_PNG;
 using s::image::IEncodedImage;
-using s::image::kFormatBmp;
-using s::image::kFormatGif;
-using s::image::kFormatIco;
-using s::image::kFormatJpg;
-using s::image::kFormatPng;
 using s::image::win::BufferedImage;
 using s::image::win::BufferedImageSet;
 using s::thread::own;
 using s::thread::Owned;
 
-const std::string kData = TINTERY_TEST_DATA;
+const std::string DATA = TINTERY_TEST_DATA;
 
-constexpr bool kDetected = true;
-constexpr bool kUndetected = false;
+constexpr bool DETECTED = true;
+constexpr bool UNDETECTED = false;
 
 // What the codec makes of a file: `count` pictures, the largest of them
 // width x height; `problem`: a damaged part is reported although pictures
@@ -68,7 +68,7 @@ constexpr Outcome decodes(int width, int height, int count = 1) {
 constexpr Outcome decodesDamaged(int width, int height) {
   return {1, width, height, true};
 }
-constexpr Outcome kRefused = {0, 0, 0, true};
+constexpr Outcome REFUSED = {0, 0, 0, true};
 
 // A picture the file's first picture must match: every channel within
 // `tolerance`; with `colourOnly` the alpha channel is not compared.
@@ -87,450 +87,450 @@ struct Row {
 };
 
 // clang-format off
-const Row kRows[] = {
+const Row ROWS[] = {
     // BMP. The suite's pictures are 127 x 64 unless the row says otherwise.
     // Against the suite's own renderings: palette files within 1 level, 24-
     // and 32-bit files exactly, 5-bit channels (which readers widen to 8 bits
     // in different ways) within 8.
-    {"bmp/good/pal1.bmp", kFormatBmp, kDetected, decodes(127, 64), {"bmp/reference/pal1.png", 1}},
-    {"bmp/good/pal1bg.bmp", kFormatBmp, kDetected, decodes(127, 64),
+    {"bmp/good/pal1.bmp", FORMAT_BMP, DETECTED, decodes(127, 64), {"bmp/reference/pal1.png", 1}},
+    {"bmp/good/pal1bg.bmp", FORMAT_BMP, DETECTED, decodes(127, 64),
      {"bmp/reference/pal1bg.png", 1}},
-    {"bmp/good/pal1wb.bmp", kFormatBmp, kDetected, decodes(127, 64), {"bmp/reference/pal1.png", 1}},
-    {"bmp/good/pal4.bmp", kFormatBmp, kDetected, decodes(127, 64), {"bmp/reference/pal4.png", 1}},
+    {"bmp/good/pal1wb.bmp", FORMAT_BMP, DETECTED, decodes(127, 64), {"bmp/reference/pal1.png", 1}},
+    {"bmp/good/pal4.bmp", FORMAT_BMP, DETECTED, decodes(127, 64), {"bmp/reference/pal4.png", 1}},
     // Run-length coded: decoded rather than refused.
-    {"bmp/good/pal4rle.bmp", kFormatBmp, kDetected, decodes(127, 64),
+    {"bmp/good/pal4rle.bmp", FORMAT_BMP, DETECTED, decodes(127, 64),
      {"bmp/reference/pal4.png", 1}},
     // Every optional header field 0: 256 colours, image size from the rows.
-    {"bmp/good/pal8-0.bmp", kFormatBmp, kDetected, decodes(127, 64), {"bmp/reference/pal8.png", 1}},
-    {"bmp/good/pal8.bmp", kFormatBmp, kDetected, decodes(127, 64), {"bmp/reference/pal8.png", 1}},
+    {"bmp/good/pal8-0.bmp", FORMAT_BMP, DETECTED, decodes(127, 64), {"bmp/reference/pal8.png", 1}},
+    {"bmp/good/pal8.bmp", FORMAT_BMP, DETECTED, decodes(127, 64), {"bmp/reference/pal8.png", 1}},
     // Twice as dense horizontally: shown at its stored size, not stretched.
-    {"bmp/good/pal8nonsquare.bmp", kFormatBmp, kDetected, decodes(127, 32),
+    {"bmp/good/pal8nonsquare.bmp", FORMAT_BMP, DETECTED, decodes(127, 32),
      {"bmp/reference/pal8nonsquare-e.png", 1}},
     // 12-byte header with 3-byte palette entries: decoded rather than refused.
-    {"bmp/good/pal8os2.bmp", kFormatBmp, kDetected, decodes(127, 64),
+    {"bmp/good/pal8os2.bmp", FORMAT_BMP, DETECTED, decodes(127, 64),
      {"bmp/reference/pal8.png", 1}},
     // Run-length coded: decoded rather than refused.
-    {"bmp/good/pal8rle.bmp", kFormatBmp, kDetected, decodes(127, 64),
+    {"bmp/good/pal8rle.bmp", FORMAT_BMP, DETECTED, decodes(127, 64),
      {"bmp/reference/pal8.png", 1}},
     // Rows stored top first: decoded upright rather than refused.
-    {"bmp/good/pal8topdown.bmp", kFormatBmp, kDetected, decodes(127, 64),
+    {"bmp/good/pal8topdown.bmp", FORMAT_BMP, DETECTED, decodes(127, 64),
      {"bmp/reference/pal8.png", 1}},
-    {"bmp/good/pal8v4.bmp", kFormatBmp, kDetected, decodes(127, 64), {"bmp/reference/pal8.png", 1}},
-    {"bmp/good/pal8v5.bmp", kFormatBmp, kDetected, decodes(127, 64), {"bmp/reference/pal8.png", 1}},
+    {"bmp/good/pal8v4.bmp", FORMAT_BMP, DETECTED, decodes(127, 64), {"bmp/reference/pal8.png", 1}},
+    {"bmp/good/pal8v5.bmp", FORMAT_BMP, DETECTED, decodes(127, 64), {"bmp/reference/pal8.png", 1}},
     // Widths 124 to 126: every row padding.
-    {"bmp/good/pal8w124.bmp", kFormatBmp, kDetected, decodes(124, 61),
+    {"bmp/good/pal8w124.bmp", FORMAT_BMP, DETECTED, decodes(124, 61),
      {"bmp/reference/pal8w124.png", 1}},
-    {"bmp/good/pal8w125.bmp", kFormatBmp, kDetected, decodes(125, 62),
+    {"bmp/good/pal8w125.bmp", FORMAT_BMP, DETECTED, decodes(125, 62),
      {"bmp/reference/pal8w125.png", 1}},
-    {"bmp/good/pal8w126.bmp", kFormatBmp, kDetected, decodes(126, 63),
+    {"bmp/good/pal8w126.bmp", FORMAT_BMP, DETECTED, decodes(126, 63),
      {"bmp/reference/pal8w126.png", 1}},
-    {"bmp/good/rgb16-565.bmp", kFormatBmp, kDetected, decodes(127, 64),
+    {"bmp/good/rgb16-565.bmp", FORMAT_BMP, DETECTED, decodes(127, 64),
      {"bmp/reference/rgb16-565.png", 1}},
-    {"bmp/good/rgb16-565pal.bmp", kFormatBmp, kDetected, decodes(127, 64),
+    {"bmp/good/rgb16-565pal.bmp", FORMAT_BMP, DETECTED, decodes(127, 64),
      {"bmp/reference/rgb16-565.png", 1}},
-    {"bmp/good/rgb16.bmp", kFormatBmp, kDetected, decodes(127, 64), {"bmp/reference/rgb16.png", 8}},
-    {"bmp/good/rgb24.bmp", kFormatBmp, kDetected, decodes(127, 64), {"bmp/reference/rgb24.png"}},
-    {"bmp/good/rgb24pal.bmp", kFormatBmp, kDetected, decodes(127, 64), {"bmp/reference/rgb24.png"}},
+    {"bmp/good/rgb16.bmp", FORMAT_BMP, DETECTED, decodes(127, 64), {"bmp/reference/rgb16.png", 8}},
+    {"bmp/good/rgb24.bmp", FORMAT_BMP, DETECTED, decodes(127, 64), {"bmp/reference/rgb24.png"}},
+    {"bmp/good/rgb24pal.bmp", FORMAT_BMP, DETECTED, decodes(127, 64), {"bmp/reference/rgb24.png"}},
     // Fourth bytes all 0: opaque.
-    {"bmp/good/rgb32.bmp", kFormatBmp, kDetected, decodes(127, 64), {"bmp/reference/rgb24.png"}},
-    {"bmp/good/rgb32bf.bmp", kFormatBmp, kDetected, decodes(127, 64), {"bmp/reference/rgb24.png"}},
+    {"bmp/good/rgb32.bmp", FORMAT_BMP, DETECTED, decodes(127, 64), {"bmp/reference/rgb24.png"}},
+    {"bmp/good/rgb32bf.bmp", FORMAT_BMP, DETECTED, decodes(127, 64), {"bmp/reference/rgb24.png"}},
     // One palette entry, and 2 bits per pixel: both decoded.
-    {"bmp/questionable/pal1p1.bmp", kFormatBmp, kDetected, decodes(127, 64)},
-    {"bmp/questionable/pal2.bmp", kFormatBmp, kDetected, decodes(127, 64)},
+    {"bmp/questionable/pal1p1.bmp", FORMAT_BMP, DETECTED, decodes(127, 64)},
+    {"bmp/questionable/pal2.bmp", FORMAT_BMP, DETECTED, decodes(127, 64)},
     // Runs that skip pixels: decoded, the skipped pixels take palette entry 0.
-    {"bmp/questionable/pal4rletrns.bmp", kFormatBmp, kDetected, decodes(127, 64)},
-    {"bmp/questionable/pal8offs.bmp", kFormatBmp, kDetected, decodes(127, 64),
+    {"bmp/questionable/pal4rletrns.bmp", FORMAT_BMP, DETECTED, decodes(127, 64)},
+    {"bmp/questionable/pal8offs.bmp", FORMAT_BMP, DETECTED, decodes(127, 64),
      {"bmp/reference/pal8.png", 1}},
     // 12-byte header with a short palette: decoded.
-    {"bmp/questionable/pal8os2sp.bmp", kFormatBmp, kDetected, decodes(127, 64),
+    {"bmp/questionable/pal8os2sp.bmp", FORMAT_BMP, DETECTED, decodes(127, 64),
      {"bmp/reference/pal8.png", 1}},
     // 16-byte header: decoded.
-    {"bmp/questionable/pal8os2v2-16.bmp", kFormatBmp, kDetected, decodes(127, 64),
+    {"bmp/questionable/pal8os2v2-16.bmp", FORMAT_BMP, DETECTED, decodes(127, 64),
      {"bmp/reference/pal8.png", 1}},
     // 64-byte header: its first 40 bytes read as the common header.
-    {"bmp/questionable/pal8os2v2.bmp", kFormatBmp, kDetected, decodes(127, 64),
+    {"bmp/questionable/pal8os2v2.bmp", FORMAT_BMP, DETECTED, decodes(127, 64),
      {"bmp/reference/pal8.png", 1}},
     // 300 colours for an 8-bit picture: refused rather than cut to 256.
-    {"bmp/questionable/pal8oversizepal.bmp", kFormatBmp, kDetected, kRefused},
+    {"bmp/questionable/pal8oversizepal.bmp", FORMAT_BMP, DETECTED, REFUSED},
     // Runs that skip pixels: decoded, the skipped pixels take palette entry 0.
-    {"bmp/questionable/pal8rletrns.bmp", kFormatBmp, kDetected, decodes(127, 64)},
+    {"bmp/questionable/pal8rletrns.bmp", FORMAT_BMP, DETECTED, decodes(127, 64)},
     // Channel masks of 2, 3 and 1 bits: decoded.
-    {"bmp/questionable/rgb16-231.bmp", kFormatBmp, kDetected, decodes(127, 64)},
+    {"bmp/questionable/rgb16-231.bmp", FORMAT_BMP, DETECTED, decodes(127, 64)},
     // An embedded JPEG stream: refused.
-    {"bmp/questionable/rgb24jpeg.bmp", kFormatBmp, kDetected, kRefused},
+    {"bmp/questionable/rgb24jpeg.bmp", FORMAT_BMP, DETECTED, REFUSED},
     // A 300-entry palette in a 24-bit file: passed over, never copied.
-    {"bmp/questionable/rgb24largepal.bmp", kFormatBmp, kDetected, decodes(127, 64),
+    {"bmp/questionable/rgb24largepal.bmp", FORMAT_BMP, DETECTED, decodes(127, 64),
      {"bmp/reference/rgb24.png"}},
     // Linked and embedded colour profiles: ignored.
-    {"bmp/questionable/rgb24lprof.bmp", kFormatBmp, kDetected, decodes(127, 64),
+    {"bmp/questionable/rgb24lprof.bmp", FORMAT_BMP, DETECTED, decodes(127, 64),
      {"bmp/reference/rgb24.png"}},
     // An embedded PNG stream: refused.
-    {"bmp/questionable/rgb24png.bmp", kFormatBmp, kDetected, kRefused},
-    {"bmp/questionable/rgb24prof.bmp", kFormatBmp, kDetected, decodes(127, 64),
+    {"bmp/questionable/rgb24png.bmp", FORMAT_BMP, DETECTED, REFUSED},
+    {"bmp/questionable/rgb24prof.bmp", FORMAT_BMP, DETECTED, decodes(127, 64),
      {"bmp/reference/rgb24.png"}},
     // Channel masks of 11, 11 and 10 bits: decoded, each channel scaled to 8 bits.
-    {"bmp/questionable/rgb32-111110.bmp", kFormatBmp, kDetected, decodes(127, 64),
+    {"bmp/questionable/rgb32-111110.bmp", FORMAT_BMP, DETECTED, decodes(127, 64),
      {"bmp/reference/rgb24.png", 1}},
-    {"bmp/questionable/rgb32bf-xbgr.bmp", kFormatBmp, kDetected, decodes(127, 64),
+    {"bmp/questionable/rgb32bf-xbgr.bmp", FORMAT_BMP, DETECTED, decodes(127, 64),
      {"bmp/reference/rgb24.png"}},
     // Non-zero fourth bytes in a 32-bit file are kept as alpha (the picture is
     // partly transparent); the colours are the reference's.
-    {"bmp/questionable/rgb32fakealpha.bmp", kFormatBmp, kDetected, decodes(127, 64),
+    {"bmp/questionable/rgb32fakealpha.bmp", FORMAT_BMP, DETECTED, decodes(127, 64),
      {"bmp/reference/rgb24.png", 0, true}},
     // 52-byte header: decoded.
-    {"bmp/questionable/rgb32h52.bmp", kFormatBmp, kDetected, decodes(127, 64),
+    {"bmp/questionable/rgb32h52.bmp", FORMAT_BMP, DETECTED, decodes(127, 64),
      {"bmp/reference/rgb24.png"}},
     // Alpha masks (16 and 32 bits, 56- and 124-byte headers, the alpha bit
     // fields compression): decoded with alpha.
-    {"bmp/questionable/rgba16-4444.bmp", kFormatBmp, kDetected, decodes(127, 64)},
-    {"bmp/questionable/rgba32.bmp", kFormatBmp, kDetected, decodes(127, 64)},
-    {"bmp/questionable/rgba32abf.bmp", kFormatBmp, kDetected, decodes(127, 64)},
-    {"bmp/questionable/rgba32h56.bmp", kFormatBmp, kDetected, decodes(127, 64)},
-    {"bmp/bad/badbitcount.bmp", kFormatBmp, kDetected, kRefused},
+    {"bmp/questionable/rgba16-4444.bmp", FORMAT_BMP, DETECTED, decodes(127, 64)},
+    {"bmp/questionable/rgba32.bmp", FORMAT_BMP, DETECTED, decodes(127, 64)},
+    {"bmp/questionable/rgba32abf.bmp", FORMAT_BMP, DETECTED, decodes(127, 64)},
+    {"bmp/questionable/rgba32h56.bmp", FORMAT_BMP, DETECTED, decodes(127, 64)},
+    {"bmp/bad/badbitcount.bmp", FORMAT_BMP, DETECTED, REFUSED},
     // An image size of gigabytes, absurd densities, a file size of 2 GB: the
     // fields are not needed, the pictures decode.
-    {"bmp/bad/badbitssize.bmp", kFormatBmp, kDetected, decodes(127, 64)},
-    {"bmp/bad/baddens1.bmp", kFormatBmp, kDetected, decodes(127, 64)},
-    {"bmp/bad/baddens2.bmp", kFormatBmp, kDetected, decodes(127, 64)},
-    {"bmp/bad/badfilesize.bmp", kFormatBmp, kDetected, decodes(127, 64)},
-    {"bmp/bad/badheadersize.bmp", kFormatBmp, kDetected, kRefused},
-    {"bmp/bad/badpalettesize.bmp", kFormatBmp, kDetected, kRefused},
-    {"bmp/bad/badplanes.bmp", kFormatBmp, kDetected, kRefused},
+    {"bmp/bad/badbitssize.bmp", FORMAT_BMP, DETECTED, decodes(127, 64)},
+    {"bmp/bad/baddens1.bmp", FORMAT_BMP, DETECTED, decodes(127, 64)},
+    {"bmp/bad/baddens2.bmp", FORMAT_BMP, DETECTED, decodes(127, 64)},
+    {"bmp/bad/badfilesize.bmp", FORMAT_BMP, DETECTED, decodes(127, 64)},
+    {"bmp/bad/badheadersize.bmp", FORMAT_BMP, DETECTED, REFUSED},
+    {"bmp/bad/badpalettesize.bmp", FORMAT_BMP, DETECTED, REFUSED},
+    {"bmp/bad/badplanes.bmp", FORMAT_BMP, DETECTED, REFUSED},
     // Runs past the picture: decoded, what falls outside is dropped.
-    {"bmp/bad/badrle.bmp", kFormatBmp, kDetected, decodes(127, 64)},
-    {"bmp/bad/badwidth.bmp", kFormatBmp, kDetected, kRefused},
+    {"bmp/bad/badrle.bmp", FORMAT_BMP, DETECTED, decodes(127, 64)},
+    {"bmp/bad/badwidth.bmp", FORMAT_BMP, DETECTED, REFUSED},
     // Indices past the palette: decoded, unknown entries are black.
-    {"bmp/bad/pal8badindex.bmp", kFormatBmp, kDetected, decodes(127, 64)},
+    {"bmp/bad/pal8badindex.bmp", FORMAT_BMP, DETECTED, decodes(127, 64)},
     // 3,000,000 x 2,000,000: refused before anything is allocated.
-    {"bmp/bad/reallybig.bmp", kFormatBmp, kDetected, kRefused},
+    {"bmp/bad/reallybig.bmp", FORMAT_BMP, DETECTED, REFUSED},
     // Run-length data stored top row first: decoded, rows from the top.
-    {"bmp/bad/rletopdown.bmp", kFormatBmp, kDetected, decodes(127, 64),
+    {"bmp/bad/rletopdown.bmp", FORMAT_BMP, DETECTED, decodes(127, 64),
      {"bmp/reference/pal8.png", 1}},
     // Cut after 273 bytes: decoded, the missing rows zero, the cut reported.
-    {"bmp/bad/shortfile.bmp", kFormatBmp, kDetected, decodesDamaged(127, 64)},
+    {"bmp/bad/shortfile.bmp", FORMAT_BMP, DETECTED, decodesDamaged(127, 64)},
     // The suite's renderings themselves.
-    {"bmp/reference/pal1.png", kFormatPng, kDetected, decodes(127, 64)},
-    {"bmp/reference/pal1bg.png", kFormatPng, kDetected, decodes(127, 64)},
-    {"bmp/reference/pal4.png", kFormatPng, kDetected, decodes(127, 64)},
-    {"bmp/reference/pal8.png", kFormatPng, kDetected, decodes(127, 64)},
-    {"bmp/reference/pal8nonsquare-e.png", kFormatPng, kDetected, decodes(127, 32)},
-    {"bmp/reference/pal8w124.png", kFormatPng, kDetected, decodes(124, 61)},
-    {"bmp/reference/pal8w125.png", kFormatPng, kDetected, decodes(125, 62)},
-    {"bmp/reference/pal8w126.png", kFormatPng, kDetected, decodes(126, 63)},
-    {"bmp/reference/rgb16-565.png", kFormatPng, kDetected, decodes(127, 64)},
-    {"bmp/reference/rgb16.png", kFormatPng, kDetected, decodes(127, 64)},
-    {"bmp/reference/rgb24.png", kFormatPng, kDetected, decodes(127, 64)},
+    {"bmp/reference/pal1.png", FORMAT_PNG, DETECTED, decodes(127, 64)},
+    {"bmp/reference/pal1bg.png", FORMAT_PNG, DETECTED, decodes(127, 64)},
+    {"bmp/reference/pal4.png", FORMAT_PNG, DETECTED, decodes(127, 64)},
+    {"bmp/reference/pal8.png", FORMAT_PNG, DETECTED, decodes(127, 64)},
+    {"bmp/reference/pal8nonsquare-e.png", FORMAT_PNG, DETECTED, decodes(127, 32)},
+    {"bmp/reference/pal8w124.png", FORMAT_PNG, DETECTED, decodes(124, 61)},
+    {"bmp/reference/pal8w125.png", FORMAT_PNG, DETECTED, decodes(125, 62)},
+    {"bmp/reference/pal8w126.png", FORMAT_PNG, DETECTED, decodes(126, 63)},
+    {"bmp/reference/rgb16-565.png", FORMAT_PNG, DETECTED, decodes(127, 64)},
+    {"bmp/reference/rgb16.png", FORMAT_PNG, DETECTED, decodes(127, 64)},
+    {"bmp/reference/rgb24.png", FORMAT_PNG, DETECTED, decodes(127, 64)},
 
     // GIF. Every frame becomes a picture of the logical screen's size, drawn
     // as a browser shows the animation at that frame.
-    {"gif/background_outside_palette.gif", kFormatGif, kDetected, decodes(1, 1, 2)},
-    {"gif/comment_after_last_frame.gif", kFormatGif, kDetected, decodes(1, 1, 2)},
+    {"gif/background_outside_palette.gif", FORMAT_GIF, DETECTED, decodes(1, 1, 2)},
+    {"gif/comment_after_last_frame.gif", FORMAT_GIF, DETECTED, decodes(1, 1, 2)},
     // A 65535 x 1321 frame with code size 143 in a 44-byte file: refused.
-    {"gif/decompression_bomb.gif", kFormatGif, kDetected, kRefused},
+    {"gif/decompression_bomb.gif", FORMAT_GIF, DETECTED, REFUSED},
     // A frame at (65535, 65535): clipped to the screen.
-    {"gif/decompression_bomb_extents.gif", kFormatGif, kDetected, decodes(100, 100, 2)},
-    {"gif/different_transparency.gif", kFormatGif, kDetected, decodes(100, 100, 2)},
-    {"gif/dispose_bgnd.gif", kFormatGif, kDetected, decodes(100, 100, 5)},
-    {"gif/dispose_none.gif", kFormatGif, kDetected, decodes(100, 100, 5)},
-    {"gif/dispose_prev.gif", kFormatGif, kDetected, decodes(100, 100, 5)},
+    {"gif/decompression_bomb_extents.gif", FORMAT_GIF, DETECTED, decodes(100, 100, 2)},
+    {"gif/different_transparency.gif", FORMAT_GIF, DETECTED, decodes(100, 100, 2)},
+    {"gif/dispose_bgnd.gif", FORMAT_GIF, DETECTED, decodes(100, 100, 5)},
+    {"gif/dispose_none.gif", FORMAT_GIF, DETECTED, decodes(100, 100, 5)},
+    {"gif/dispose_prev.gif", FORMAT_GIF, DETECTED, decodes(100, 100, 5)},
     // Two loop extensions: the later one counts (GifCorpusTest checks 3).
-    {"gif/duplicate_number_of_loops.gif", kFormatGif, kDetected, decodes(1, 1, 2)},
+    {"gif/duplicate_number_of_loops.gif", FORMAT_GIF, DETECTED, decodes(1, 1, 2)},
     // A 50 x 50 frame at (25, 0): drawn on the 75 x 50 screen.
-    {"gif/first_frame_transparency.gif", kFormatGif, kDetected, decodes(75, 50)},
-    {"gif/hopper.gif", kFormatGif, kDetected, decodes(128, 128)},
+    {"gif/first_frame_transparency.gif", FORMAT_GIF, DETECTED, decodes(75, 50)},
+    {"gif/hopper.gif", FORMAT_GIF, DETECTED, decodes(128, 128)},
     // A comment without data blocks: passed over; the same pixels as
     // hopper.gif (GifCorpusTest).
-    {"gif/hopper_zero_comment_subblocks.gif", kFormatGif, kDetected, decodes(128, 128)},
-    {"gif/iss634.gif", kFormatGif, kDetected, decodes(245, 245, 42)},
+    {"gif/hopper_zero_comment_subblocks.gif", FORMAT_GIF, DETECTED, decodes(128, 128)},
+    {"gif/iss634.gif", FORMAT_GIF, DETECTED, decodes(245, 245, 42)},
     // Minimum code size 11 with an 8-bit table: decoded rather than refused.
-    {"gif/issue_2811.gif", kFormatGif, kDetected, decodes(100, 100)},
-    {"gif/missing_background.gif", kFormatGif, kDetected, decodes(32, 32, 4)},
+    {"gif/issue_2811.gif", FORMAT_GIF, DETECTED, decodes(100, 100)},
+    {"gif/missing_background.gif", FORMAT_GIF, DETECTED, decodes(32, 32, 4)},
     // No colour table anywhere: a grey ramp.
-    {"gif/no_palette.gif", kFormatGif, kDetected, decodes(1, 1, 2)},
-    {"gif/no_palette_after_rgb.gif", kFormatGif, kDetected, decodes(1, 1, 3)},
-    {"gif/test.colors.gif", kFormatGif, kDetected, decodes(807, 606)},
+    {"gif/no_palette.gif", FORMAT_GIF, DETECTED, decodes(1, 1, 2)},
+    {"gif/no_palette_after_rgb.gif", FORMAT_GIF, DETECTED, decodes(1, 1, 3)},
+    {"gif/test.colors.gif", FORMAT_GIF, DETECTED, decodes(807, 606)},
     // A frame reaching past the screen: clipped.
-    {"gif/test_extents.gif", kFormatGif, kDetected, decodes(100, 100, 2)},
+    {"gif/test_extents.gif", FORMAT_GIF, DETECTED, decodes(100, 100, 2)},
     // 25 stray bytes between the frames: passed over, both frames kept.
-    {"gif/test_extents_transparency.gif", kFormatGif, kDetected, decodes(100, 100, 2)},
-    {"gif/zero_width.gif", kFormatGif, kDetected, kRefused},
+    {"gif/test_extents_transparency.gif", FORMAT_GIF, DETECTED, decodes(100, 100, 2)},
+    {"gif/zero_width.gif", FORMAT_GIF, DETECTED, REFUSED},
 
     // ICO. The size is the largest entry's.
-    {"ico/black_and_white.ico", kFormatIco, kDetected, decodes(16, 16)},
+    {"ico/black_and_white.ico", FORMAT_ICO, DETECTED, decodes(16, 16)},
     // The bitmap header claims 65535 x 65535 in 176 bytes: no usable entry.
-    {"ico/decompression_bomb.ico", kFormatIco, kDetected, kRefused},
-    {"ico/hopper.ico", kFormatIco, kDetected, decodes(16, 16)},
-    {"ico/hopper_256x256.ico", kFormatIco, kDetected, decodes(256, 256)},
+    {"ico/decompression_bomb.ico", FORMAT_ICO, DETECTED, REFUSED},
+    {"ico/hopper.ico", FORMAT_ICO, DETECTED, decodes(16, 16)},
+    {"ico/hopper_256x256.ico", FORMAT_ICO, DETECTED, decodes(256, 256)},
     // Half the pixels masked out: the same colours and alpha as the PNG.
-    {"ico/hopper_mask.ico", kFormatIco, kDetected, decodes(16, 16), {"ico/hopper_mask.png"}},
-    {"ico/hopper_mask.png", kFormatPng, kDetected, decodes(16, 16)},
+    {"ico/hopper_mask.ico", FORMAT_ICO, DETECTED, decodes(16, 16), {"ico/hopper_mask.png"}},
+    {"ico/hopper_mask.png", FORMAT_PNG, DETECTED, decodes(16, 16)},
     // The directory says 32 pixels high, the bitmap header 16: the bitmap
     // header is believed.
-    {"ico/hopper_unexpected.ico", kFormatIco, kDetected, decodes(16, 16)},
-    {"ico/pillow.ico", kFormatIco, kDetected, decodes(256, 256, 5)},
-    {"ico/python.ico", kFormatIco, kDetected, decodes(48, 48, 3)},
+    {"ico/hopper_unexpected.ico", FORMAT_ICO, DETECTED, decodes(16, 16)},
+    {"ico/pillow.ico", FORMAT_ICO, DETECTED, decodes(256, 256, 5)},
+    {"ico/python.ico", FORMAT_ICO, DETECTED, decodes(48, 48, 3)},
 
     // JPEG. Warnings of the library do not stop decoding.
-    {"jpeg/wild/app13-multiple.jpg", kFormatJpg, kDetected, decodes(256, 160)},
-    {"jpeg/wild/hopper.jpg", kFormatJpg, kDetected, decodes(128, 128)},
-    {"jpeg/wild/hopper_16bit_qtables.jpg", kFormatJpg, kDetected, decodes(128, 128)},
+    {"jpeg/wild/app13-multiple.jpg", FORMAT_JPG, DETECTED, decodes(256, 160)},
+    {"jpeg/wild/hopper.jpg", FORMAT_JPG, DETECTED, decodes(128, 128)},
+    {"jpeg/wild/hopper_16bit_qtables.jpg", FORMAT_JPG, DETECTED, decodes(128, 128)},
     // Damaged entropy data: decoded at the declared size, the damage reported.
-    {"jpeg/wild/hopper_bad_exif.jpg", kFormatJpg, kDetected, decodesDamaged(500, 500)},
-    {"jpeg/wild/hopper_gray.jpg", kFormatJpg, kDetected, decodes(128, 128)},
-    {"jpeg/wild/icc-after-SOF.jpg", kFormatJpg, kDetected, decodes(10, 10)},
-    {"jpeg/wild/junk_jpeg_header.jpg", kFormatJpg, kDetected, decodes(1024, 768)},
+    {"jpeg/wild/hopper_bad_exif.jpg", FORMAT_JPG, DETECTED, decodesDamaged(500, 500)},
+    {"jpeg/wild/hopper_gray.jpg", FORMAT_JPG, DETECTED, decodes(128, 128)},
+    {"jpeg/wild/icc-after-SOF.jpg", FORMAT_JPG, DETECTED, decodes(10, 10)},
+    {"jpeg/wild/junk_jpeg_header.jpg", FORMAT_JPG, DETECTED, decodes(1024, 768)},
     // EXIF orientation 8: the stored 2 x 1 pixels, not turned.
-    {"jpeg/wild/orientation_rectangle.jpg", kFormatJpg, kDetected, decodes(2, 1)},
+    {"jpeg/wild/orientation_rectangle.jpg", FORMAT_JPG, DETECTED, decodes(2, 1)},
     // A segment length too short: the same pixels as the original (JpegTest).
-    {"jpeg/wild/photoshop-200dpi-broken.jpg", kFormatJpg, kDetected, decodes(200, 200)},
-    {"jpeg/wild/photoshop-200dpi.jpg", kFormatJpg, kDetected, decodes(200, 200)},
-    {"jpeg/wild/pil_sample_cmyk.jpg", kFormatJpg, kDetected, decodes(100, 100)},
-    {"jpeg/wild/pil_sample_rgb.jpg", kFormatJpg, kDetected, decodes(100, 100)},
-    {"jpeg/wild/sugarshack_bad_mpo_header.jpg", kFormatJpg, kDetected, decodes(640, 480)},
-    {"jpeg/wild/truncated_app14.jpg", kFormatJpg, kDetected, decodes(100, 100)},
+    {"jpeg/wild/photoshop-200dpi-broken.jpg", FORMAT_JPG, DETECTED, decodes(200, 200)},
+    {"jpeg/wild/photoshop-200dpi.jpg", FORMAT_JPG, DETECTED, decodes(200, 200)},
+    {"jpeg/wild/pil_sample_cmyk.jpg", FORMAT_JPG, DETECTED, decodes(100, 100)},
+    {"jpeg/wild/pil_sample_rgb.jpg", FORMAT_JPG, DETECTED, decodes(100, 100)},
+    {"jpeg/wild/sugarshack_bad_mpo_header.jpg", FORMAT_JPG, DETECTED, decodes(640, 480)},
+    {"jpeg/wild/truncated_app14.jpg", FORMAT_JPG, DETECTED, decodes(100, 100)},
     // Cut inside the scans: decoded at the declared size, the cut reported.
-    {"jpeg/wild/truncated_jpeg.jpg", kFormatJpg, kDetected, decodesDamaged(100, 100)},
+    {"jpeg/wild/truncated_jpeg.jpg", FORMAT_JPG, DETECTED, decodesDamaged(100, 100)},
 
     // PNG files met in practice.
-    {"png/wild/1_trns.png", kFormatPng, kDetected, decodes(64, 64)},
+    {"png/wild/1_trns.png", FORMAT_PNG, DETECTED, decodes(64, 64)},
     // Mangled by a text conversion after the signature: recognised by the
     // intact signature, refused by the reader.
-    {"png/wild/broken.png", kFormatPng, kDetected, kRefused},
+    {"png/wild/broken.png", FORMAT_PNG, DETECTED, REFUSED},
     // Damaged image data (bad filter bytes): refused.
-    {"png/wild/broken_data_stream.png", kFormatPng, kDetected, kRefused},
-    {"png/wild/bw_gradient.png", kFormatPng, kDetected, decodes(256, 10)},
-    {"png/wild/hopper.png", kFormatPng, kDetected, decodes(128, 128)},
+    {"png/wild/broken_data_stream.png", FORMAT_PNG, DETECTED, REFUSED},
+    {"png/wild/bw_gradient.png", FORMAT_PNG, DETECTED, decodes(256, 10)},
+    {"png/wild/hopper.png", FORMAT_PNG, DETECTED, decodes(128, 128)},
     // A second image data chunk after the picture is complete.
-    {"png/wild/hopper_idat_after_image_end.png", kFormatPng, kDetected, decodes(128, 128)},
-    {"png/wild/i_trns.png", kFormatPng, kDetected, decodes(64, 64)},
+    {"png/wild/hopper_idat_after_image_end.png", FORMAT_PNG, DETECTED, decodes(128, 128)},
+    {"png/wild/i_trns.png", FORMAT_PNG, DETECTED, decodes(64, 64)},
     // Bytes after the end of the compressed stream.
-    {"png/wild/padded_idat.png", kFormatPng, kDetected, decodes(256, 10),
+    {"png/wild/padded_idat.png", FORMAT_PNG, DETECTED, decodes(256, 10),
      {"png/wild/bw_gradient.png"}},
-    {"png/wild/pil123p.png", kFormatPng, kDetected, decodes(162, 150)},
+    {"png/wild/pil123p.png", FORMAT_PNG, DETECTED, decodes(162, 150)},
     // Text chunks that inflate to megabytes: not read.
-    {"png/wild/png_decompression_dos.png", kFormatPng, kDetected, decodes(1, 1)},
+    {"png/wild/png_decompression_dos.png", FORMAT_PNG, DETECTED, decodes(1, 1)},
     // Stored without its first byte (0x89); PngTest puts it back.
-    {"png/wild/pngtest_bad.png.bin", kFormatPng, kUndetected, kRefused},
+    {"png/wild/pngtest_bad.png.bin", FORMAT_PNG, UNDETECTED, REFUSED},
     // An animated PNG: its default picture.
-    {"png/wild/single_frame_default.png", kFormatPng, kDetected, decodes(128, 64)},
-    {"png/wild/tRNS_null_1x1.png", kFormatPng, kDetected, decodes(1, 1)},
+    {"png/wild/single_frame_default.png", FORMAT_PNG, DETECTED, decodes(128, 64)},
+    {"png/wild/tRNS_null_1x1.png", FORMAT_PNG, DETECTED, decodes(1, 1)},
     // Every row present, the file cut inside the final chunk: the picture is
     // kept and the damage reported; the same pixels as hopper.png (PngTest).
-    {"png/wild/truncated_end_chunk.png", kFormatPng, kDetected, decodesDamaged(128, 128)},
+    {"png/wild/truncated_end_chunk.png", FORMAT_PNG, DETECTED, decodesDamaged(128, 128)},
     // Cut inside the image data: refused.
-    {"png/wild/truncated_image.png", kFormatPng, kDetected, kRefused},
+    {"png/wild/truncated_image.png", FORMAT_PNG, DETECTED, REFUSED},
     // A colour profile chunk with an unknown compression method: dropped.
-    {"png/wild/unknown_compression_method.png", kFormatPng, kDetected, decodes(57, 57)},
+    {"png/wild/unknown_compression_method.png", FORMAT_PNG, DETECTED, decodes(57, 57)},
 
     // PngSuite.
     // Every colour type and bit depth; the Adam7 twins ('i') decode to the
     // pixels of their plain twins (PngTest checks every pair).
-    {"png/pngsuite/basi0g01.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/basi0g02.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/basi0g04.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/basi0g08.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/basi0g16.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/basi2c08.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/basi2c16.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/basi3p01.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/basi3p02.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/basi3p04.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/basi3p08.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/basi4a08.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/basi4a16.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/basi6a08.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/basi6a16.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/basn0g01.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/basn0g02.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/basn0g04.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/basn0g08.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/basn0g16.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/basn2c08.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/basn2c16.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/basn3p01.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/basn3p02.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/basn3p04.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/basn3p08.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/basn4a08.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/basn4a16.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/basn6a08.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/basn6a16.png", kFormatPng, kDetected, decodes(32, 32)},
+    {"png/pngsuite/basi0g01.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/basi0g02.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/basi0g04.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/basi0g08.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/basi0g16.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/basi2c08.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/basi2c16.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/basi3p01.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/basi3p02.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/basi3p04.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/basi3p08.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/basi4a08.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/basi4a16.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/basi6a08.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/basi6a16.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/basn0g01.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/basn0g02.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/basn0g04.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/basn0g08.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/basn0g16.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/basn2c08.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/basn2c16.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/basn3p01.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/basn3p02.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/basn3p04.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/basn3p08.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/basn4a08.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/basn4a16.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/basn6a08.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/basn6a16.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
     // Odd sizes, N x N for the number in the name, palettes of 1, 2 and 4 bits.
-    {"png/pngsuite/s01i3p01.png", kFormatPng, kDetected, decodes(1, 1)},
-    {"png/pngsuite/s01n3p01.png", kFormatPng, kDetected, decodes(1, 1)},
-    {"png/pngsuite/s02i3p01.png", kFormatPng, kDetected, decodes(2, 2)},
-    {"png/pngsuite/s02n3p01.png", kFormatPng, kDetected, decodes(2, 2)},
-    {"png/pngsuite/s03i3p01.png", kFormatPng, kDetected, decodes(3, 3)},
-    {"png/pngsuite/s03n3p01.png", kFormatPng, kDetected, decodes(3, 3)},
-    {"png/pngsuite/s04i3p01.png", kFormatPng, kDetected, decodes(4, 4)},
-    {"png/pngsuite/s04n3p01.png", kFormatPng, kDetected, decodes(4, 4)},
-    {"png/pngsuite/s05i3p02.png", kFormatPng, kDetected, decodes(5, 5)},
-    {"png/pngsuite/s05n3p02.png", kFormatPng, kDetected, decodes(5, 5)},
-    {"png/pngsuite/s06i3p02.png", kFormatPng, kDetected, decodes(6, 6)},
-    {"png/pngsuite/s06n3p02.png", kFormatPng, kDetected, decodes(6, 6)},
-    {"png/pngsuite/s07i3p02.png", kFormatPng, kDetected, decodes(7, 7)},
-    {"png/pngsuite/s07n3p02.png", kFormatPng, kDetected, decodes(7, 7)},
-    {"png/pngsuite/s08i3p02.png", kFormatPng, kDetected, decodes(8, 8)},
-    {"png/pngsuite/s08n3p02.png", kFormatPng, kDetected, decodes(8, 8)},
-    {"png/pngsuite/s09i3p02.png", kFormatPng, kDetected, decodes(9, 9)},
-    {"png/pngsuite/s09n3p02.png", kFormatPng, kDetected, decodes(9, 9)},
-    {"png/pngsuite/s32i3p04.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/s32n3p04.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/s33i3p04.png", kFormatPng, kDetected, decodes(33, 33)},
-    {"png/pngsuite/s33n3p04.png", kFormatPng, kDetected, decodes(33, 33)},
-    {"png/pngsuite/s34i3p04.png", kFormatPng, kDetected, decodes(34, 34)},
-    {"png/pngsuite/s34n3p04.png", kFormatPng, kDetected, decodes(34, 34)},
-    {"png/pngsuite/s35i3p04.png", kFormatPng, kDetected, decodes(35, 35)},
-    {"png/pngsuite/s35n3p04.png", kFormatPng, kDetected, decodes(35, 35)},
-    {"png/pngsuite/s36i3p04.png", kFormatPng, kDetected, decodes(36, 36)},
-    {"png/pngsuite/s36n3p04.png", kFormatPng, kDetected, decodes(36, 36)},
-    {"png/pngsuite/s37i3p04.png", kFormatPng, kDetected, decodes(37, 37)},
-    {"png/pngsuite/s37n3p04.png", kFormatPng, kDetected, decodes(37, 37)},
-    {"png/pngsuite/s38i3p04.png", kFormatPng, kDetected, decodes(38, 38)},
-    {"png/pngsuite/s38n3p04.png", kFormatPng, kDetected, decodes(38, 38)},
-    {"png/pngsuite/s39i3p04.png", kFormatPng, kDetected, decodes(39, 39)},
-    {"png/pngsuite/s39n3p04.png", kFormatPng, kDetected, decodes(39, 39)},
-    {"png/pngsuite/s40i3p04.png", kFormatPng, kDetected, decodes(40, 40)},
-    {"png/pngsuite/s40n3p04.png", kFormatPng, kDetected, decodes(40, 40)},
+    {"png/pngsuite/s01i3p01.png", FORMAT_PNG, DETECTED, decodes(1, 1)},
+    {"png/pngsuite/s01n3p01.png", FORMAT_PNG, DETECTED, decodes(1, 1)},
+    {"png/pngsuite/s02i3p01.png", FORMAT_PNG, DETECTED, decodes(2, 2)},
+    {"png/pngsuite/s02n3p01.png", FORMAT_PNG, DETECTED, decodes(2, 2)},
+    {"png/pngsuite/s03i3p01.png", FORMAT_PNG, DETECTED, decodes(3, 3)},
+    {"png/pngsuite/s03n3p01.png", FORMAT_PNG, DETECTED, decodes(3, 3)},
+    {"png/pngsuite/s04i3p01.png", FORMAT_PNG, DETECTED, decodes(4, 4)},
+    {"png/pngsuite/s04n3p01.png", FORMAT_PNG, DETECTED, decodes(4, 4)},
+    {"png/pngsuite/s05i3p02.png", FORMAT_PNG, DETECTED, decodes(5, 5)},
+    {"png/pngsuite/s05n3p02.png", FORMAT_PNG, DETECTED, decodes(5, 5)},
+    {"png/pngsuite/s06i3p02.png", FORMAT_PNG, DETECTED, decodes(6, 6)},
+    {"png/pngsuite/s06n3p02.png", FORMAT_PNG, DETECTED, decodes(6, 6)},
+    {"png/pngsuite/s07i3p02.png", FORMAT_PNG, DETECTED, decodes(7, 7)},
+    {"png/pngsuite/s07n3p02.png", FORMAT_PNG, DETECTED, decodes(7, 7)},
+    {"png/pngsuite/s08i3p02.png", FORMAT_PNG, DETECTED, decodes(8, 8)},
+    {"png/pngsuite/s08n3p02.png", FORMAT_PNG, DETECTED, decodes(8, 8)},
+    {"png/pngsuite/s09i3p02.png", FORMAT_PNG, DETECTED, decodes(9, 9)},
+    {"png/pngsuite/s09n3p02.png", FORMAT_PNG, DETECTED, decodes(9, 9)},
+    {"png/pngsuite/s32i3p04.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/s32n3p04.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/s33i3p04.png", FORMAT_PNG, DETECTED, decodes(33, 33)},
+    {"png/pngsuite/s33n3p04.png", FORMAT_PNG, DETECTED, decodes(33, 33)},
+    {"png/pngsuite/s34i3p04.png", FORMAT_PNG, DETECTED, decodes(34, 34)},
+    {"png/pngsuite/s34n3p04.png", FORMAT_PNG, DETECTED, decodes(34, 34)},
+    {"png/pngsuite/s35i3p04.png", FORMAT_PNG, DETECTED, decodes(35, 35)},
+    {"png/pngsuite/s35n3p04.png", FORMAT_PNG, DETECTED, decodes(35, 35)},
+    {"png/pngsuite/s36i3p04.png", FORMAT_PNG, DETECTED, decodes(36, 36)},
+    {"png/pngsuite/s36n3p04.png", FORMAT_PNG, DETECTED, decodes(36, 36)},
+    {"png/pngsuite/s37i3p04.png", FORMAT_PNG, DETECTED, decodes(37, 37)},
+    {"png/pngsuite/s37n3p04.png", FORMAT_PNG, DETECTED, decodes(37, 37)},
+    {"png/pngsuite/s38i3p04.png", FORMAT_PNG, DETECTED, decodes(38, 38)},
+    {"png/pngsuite/s38n3p04.png", FORMAT_PNG, DETECTED, decodes(38, 38)},
+    {"png/pngsuite/s39i3p04.png", FORMAT_PNG, DETECTED, decodes(39, 39)},
+    {"png/pngsuite/s39n3p04.png", FORMAT_PNG, DETECTED, decodes(39, 39)},
+    {"png/pngsuite/s40i3p04.png", FORMAT_PNG, DETECTED, decodes(40, 40)},
+    {"png/pngsuite/s40n3p04.png", FORMAT_PNG, DETECTED, decodes(40, 40)},
     // Alpha with and without a background colour chunk (not used).
-    {"png/pngsuite/bgai4a08.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/bgai4a16.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/bgan6a08.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/bgan6a16.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/bgbn4a08.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/bggn4a16.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/bgwn6a08.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/bgyn6a16.png", kFormatPng, kDetected, decodes(32, 32)},
+    {"png/pngsuite/bgai4a08.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/bgai4a16.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/bgan6a08.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/bgan6a16.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/bgbn4a08.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/bggn4a16.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/bgwn6a08.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/bgyn6a16.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
     // Transparency chunks in grey, RGB and palette pictures become alpha
     // (tp0*: without transparency).
-    {"png/pngsuite/tbbn0g04.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/tbbn2c16.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/tbbn3p08.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/tbgn2c16.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/tbgn3p08.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/tbrn2c08.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/tbwn0g16.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/tbwn3p08.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/tbyn3p08.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/tm3n3p02.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/tp0n0g08.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/tp0n2c08.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/tp0n3p08.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/tp1n3p08.png", kFormatPng, kDetected, decodes(32, 32)},
+    {"png/pngsuite/tbbn0g04.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/tbbn2c16.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/tbbn3p08.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/tbgn2c16.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/tbgn3p08.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/tbrn2c08.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/tbwn0g16.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/tbwn3p08.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/tbyn3p08.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/tm3n3p02.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/tp0n0g08.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/tp0n2c08.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/tp0n3p08.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/tp1n3p08.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
     // Gamma chunks from 0.35 to 2.50: raw samples, no gamma applied.
-    {"png/pngsuite/g03n0g16.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/g03n2c08.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/g03n3p04.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/g04n0g16.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/g04n2c08.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/g04n3p04.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/g05n0g16.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/g05n2c08.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/g05n3p04.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/g07n0g16.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/g07n2c08.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/g07n3p04.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/g10n0g16.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/g10n2c08.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/g10n3p04.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/g25n0g16.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/g25n2c08.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/g25n3p04.png", kFormatPng, kDetected, decodes(32, 32)},
+    {"png/pngsuite/g03n0g16.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/g03n2c08.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/g03n3p04.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/g04n0g16.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/g04n2c08.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/g04n3p04.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/g05n0g16.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/g05n2c08.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/g05n3p04.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/g07n0g16.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/g07n2c08.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/g07n3p04.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/g10n0g16.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/g10n2c08.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/g10n3p04.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/g25n0g16.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/g25n2c08.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/g25n3p04.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
     // Row filter types 0 to 4; f99: the filter changes from row to row.
-    {"png/pngsuite/f00n0g08.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/f00n2c08.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/f01n0g08.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/f01n2c08.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/f02n0g08.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/f02n2c08.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/f03n0g08.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/f03n2c08.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/f04n0g08.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/f04n2c08.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/f99n0g04.png", kFormatPng, kDetected, decodes(32, 32)},
+    {"png/pngsuite/f00n0g08.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/f00n2c08.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/f01n0g08.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/f01n2c08.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/f02n0g08.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/f02n2c08.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/f03n0g08.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/f03n2c08.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/f04n0g08.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/f04n2c08.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/f99n0g04.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
     // Palettes in truecolour pictures and suggested palettes (ignored).
-    {"png/pngsuite/pp0n2c16.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/pp0n6a08.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/ps1n0g08.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/ps1n2c16.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/ps2n0g08.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/ps2n2c16.png", kFormatPng, kDetected, decodes(32, 32)},
+    {"png/pngsuite/pp0n2c16.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/pp0n6a08.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/ps1n0g08.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/ps1n2c16.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/ps2n0g08.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/ps2n2c16.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
     // Ancillary chunks (chromaticities, density, histogram, time, significant
     // bits, text); the three cm* files differ only in their time chunks.
-    {"png/pngsuite/ccwn2c08.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/ccwn3p08.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/cdfn2c08.png", kFormatPng, kDetected, decodes(8, 32)},
-    {"png/pngsuite/cdhn2c08.png", kFormatPng, kDetected, decodes(32, 8)},
-    {"png/pngsuite/cdsn2c08.png", kFormatPng, kDetected, decodes(8, 8)},
-    {"png/pngsuite/cdun2c08.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/ch1n3p04.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/ch2n3p08.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/cm0n0g04.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/cm7n0g04.png", kFormatPng, kDetected, decodes(32, 32),
+    {"png/pngsuite/ccwn2c08.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/ccwn3p08.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/cdfn2c08.png", FORMAT_PNG, DETECTED, decodes(8, 32)},
+    {"png/pngsuite/cdhn2c08.png", FORMAT_PNG, DETECTED, decodes(32, 8)},
+    {"png/pngsuite/cdsn2c08.png", FORMAT_PNG, DETECTED, decodes(8, 8)},
+    {"png/pngsuite/cdun2c08.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/ch1n3p04.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/ch2n3p08.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/cm0n0g04.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/cm7n0g04.png", FORMAT_PNG, DETECTED, decodes(32, 32),
      {"png/pngsuite/cm0n0g04.png"}},
-    {"png/pngsuite/cm9n0g04.png", kFormatPng, kDetected, decodes(32, 32),
+    {"png/pngsuite/cm9n0g04.png", FORMAT_PNG, DETECTED, decodes(32, 32),
      {"png/pngsuite/cm0n0g04.png"}},
-    {"png/pngsuite/cs3n2c16.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/cs3n3p08.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/cs5n2c08.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/cs5n3p08.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/cs8n2c08.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/cs8n3p08.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/ct0n0g04.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/ct1n0g04.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/cten0g04.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/ctfn0g04.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/ctgn0g04.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/cthn0g04.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/ctjn0g04.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/ctzn0g04.png", kFormatPng, kDetected, decodes(32, 32)},
+    {"png/pngsuite/cs3n2c16.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/cs3n3p08.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/cs5n2c08.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/cs5n3p08.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/cs8n2c08.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/cs8n3p08.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/ct0n0g04.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/ct1n0g04.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/cten0g04.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/ctfn0g04.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/ctgn0g04.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/cthn0g04.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/ctjn0g04.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/ctzn0g04.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
     // An EXIF chunk (ignored).
-    {"png/pngsuite/exif2c08.png", kFormatPng, kDetected, decodes(32, 32)},
+    {"png/pngsuite/exif2c08.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
     // The image data split into 1, 2, 4 or one-byte data chunks: identical
     // pixels within each colour type.
-    {"png/pngsuite/oi1n0g16.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/oi1n2c16.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/oi2n0g16.png", kFormatPng, kDetected, decodes(32, 32),
+    {"png/pngsuite/oi1n0g16.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/oi1n2c16.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/oi2n0g16.png", FORMAT_PNG, DETECTED, decodes(32, 32),
      {"png/pngsuite/oi1n0g16.png"}},
-    {"png/pngsuite/oi2n2c16.png", kFormatPng, kDetected, decodes(32, 32),
+    {"png/pngsuite/oi2n2c16.png", FORMAT_PNG, DETECTED, decodes(32, 32),
      {"png/pngsuite/oi1n2c16.png"}},
-    {"png/pngsuite/oi4n0g16.png", kFormatPng, kDetected, decodes(32, 32),
+    {"png/pngsuite/oi4n0g16.png", FORMAT_PNG, DETECTED, decodes(32, 32),
      {"png/pngsuite/oi1n0g16.png"}},
-    {"png/pngsuite/oi4n2c16.png", kFormatPng, kDetected, decodes(32, 32),
+    {"png/pngsuite/oi4n2c16.png", FORMAT_PNG, DETECTED, decodes(32, 32),
      {"png/pngsuite/oi1n2c16.png"}},
-    {"png/pngsuite/oi9n0g16.png", kFormatPng, kDetected, decodes(32, 32),
+    {"png/pngsuite/oi9n0g16.png", FORMAT_PNG, DETECTED, decodes(32, 32),
      {"png/pngsuite/oi1n0g16.png"}},
-    {"png/pngsuite/oi9n2c16.png", kFormatPng, kDetected, decodes(32, 32),
+    {"png/pngsuite/oi9n2c16.png", FORMAT_PNG, DETECTED, decodes(32, 32),
      {"png/pngsuite/oi1n2c16.png"}},
     // Compression levels 0, 3, 6 and 9: identical pixels.
-    {"png/pngsuite/z00n2c08.png", kFormatPng, kDetected, decodes(32, 32)},
-    {"png/pngsuite/z03n2c08.png", kFormatPng, kDetected, decodes(32, 32),
+    {"png/pngsuite/z00n2c08.png", FORMAT_PNG, DETECTED, decodes(32, 32)},
+    {"png/pngsuite/z03n2c08.png", FORMAT_PNG, DETECTED, decodes(32, 32),
      {"png/pngsuite/z00n2c08.png"}},
-    {"png/pngsuite/z06n2c08.png", kFormatPng, kDetected, decodes(32, 32),
+    {"png/pngsuite/z06n2c08.png", FORMAT_PNG, DETECTED, decodes(32, 32),
      {"png/pngsuite/z00n2c08.png"}},
-    {"png/pngsuite/z09n2c08.png", kFormatPng, kDetected, decodes(32, 32),
+    {"png/pngsuite/z09n2c08.png", FORMAT_PNG, DETECTED, decodes(32, 32),
      {"png/pngsuite/z00n2c08.png"}},
     // Deliberately corrupt files: refused. A damaged signature is not
     // recognised by detection.
-    {"png/pngsuite/xc1n0g08.png", kFormatPng, kDetected, kRefused},  // colour type 1
-    {"png/pngsuite/xc9n2c08.png", kFormatPng, kDetected, kRefused},  // colour type 9
-    {"png/pngsuite/xcrn0g04.png", kFormatPng, kUndetected, kRefused},  // carriage returns added
-    {"png/pngsuite/xcsn0g01.png", kFormatPng, kDetected, kRefused},  // image data checksum wrong
-    {"png/pngsuite/xd0n2c08.png", kFormatPng, kDetected, kRefused},  // bit depth 0
-    {"png/pngsuite/xd3n2c08.png", kFormatPng, kDetected, kRefused},  // bit depth 3
-    {"png/pngsuite/xd9n2c08.png", kFormatPng, kDetected, kRefused},  // bit depth 99
-    {"png/pngsuite/xdtn0g01.png", kFormatPng, kDetected, kRefused},  // no image data (61 bytes)
-    {"png/pngsuite/xhdn0g08.png", kFormatPng, kDetected, kRefused},  // header checksum wrong
-    {"png/pngsuite/xlfn0g04.png", kFormatPng, kUndetected, kRefused},  // line feeds added
-    {"png/pngsuite/xs1n0g01.png", kFormatPng, kUndetected, kRefused},  // byte 1: top bit cleared
-    {"png/pngsuite/xs2n0g01.png", kFormatPng, kUndetected, kRefused},  // byte 2 changed
-    {"png/pngsuite/xs4n0g01.png", kFormatPng, kUndetected, kRefused},  // byte 4 in lower case
-    {"png/pngsuite/xs7n0g01.png", kFormatPng, kUndetected, kRefused},  // byte 7 a space
+    {"png/pngsuite/xc1n0g08.png", FORMAT_PNG, DETECTED, REFUSED},  // colour type 1
+    {"png/pngsuite/xc9n2c08.png", FORMAT_PNG, DETECTED, REFUSED},  // colour type 9
+    {"png/pngsuite/xcrn0g04.png", FORMAT_PNG, UNDETECTED, REFUSED},  // carriage returns added
+    {"png/pngsuite/xcsn0g01.png", FORMAT_PNG, DETECTED, REFUSED},  // image data checksum wrong
+    {"png/pngsuite/xd0n2c08.png", FORMAT_PNG, DETECTED, REFUSED},  // bit depth 0
+    {"png/pngsuite/xd3n2c08.png", FORMAT_PNG, DETECTED, REFUSED},  // bit depth 3
+    {"png/pngsuite/xd9n2c08.png", FORMAT_PNG, DETECTED, REFUSED},  // bit depth 99
+    {"png/pngsuite/xdtn0g01.png", FORMAT_PNG, DETECTED, REFUSED},  // no image data (61 bytes)
+    {"png/pngsuite/xhdn0g08.png", FORMAT_PNG, DETECTED, REFUSED},  // header checksum wrong
+    {"png/pngsuite/xlfn0g04.png", FORMAT_PNG, UNDETECTED, REFUSED},  // line feeds added
+    {"png/pngsuite/xs1n0g01.png", FORMAT_PNG, UNDETECTED, REFUSED},  // byte 1: top bit cleared
+    {"png/pngsuite/xs2n0g01.png", FORMAT_PNG, UNDETECTED, REFUSED},  // byte 2 changed
+    {"png/pngsuite/xs4n0g01.png", FORMAT_PNG, UNDETECTED, REFUSED},  // byte 4 in lower case
+    {"png/pngsuite/xs7n0g01.png", FORMAT_PNG, UNDETECTED, REFUSED},  // byte 7 a space
 };
 // clang-format on
 
 std::u16string pathOf(const std::string& file) {
-  return s::str::utf8ToUtf16(kData + "/" + file);
+  return s::str::utf8ToUtf16(DATA + "/" + file);
 }
 
 // Both sets hold the same pictures, byte for byte.
@@ -595,7 +595,7 @@ void checkRow(const Row& row) {
     EXPECT_TRUE(first != nullptr);
     EXPECT_EQ(codec->getProblem().empty(), !expected.problem) << codec->getProblem();
     // Every frame of an animation has the screen's size.
-    for (int i = 0; row.format == kFormatGif && i < set->getCount(); ++i) {
+    for (int i = 0; row.format == FORMAT_GIF && i < set->getCount(); ++i) {
       EXPECT_EQ(set->get(i)->getWidth(), expected.width) << "frame " << i;
       EXPECT_EQ(set->get(i)->getHeight(), expected.height) << "frame " << i;
     }
@@ -605,7 +605,7 @@ void checkRow(const Row& row) {
 }
 
 void checkRows(std::string_view folder) {
-  for (const Row& row : kRows) {
+  for (const Row& row : ROWS) {
     if (std::string_view(row.file).substr(0, folder.size()) == folder) checkRow(row);
   }
 }
@@ -659,7 +659,7 @@ void checkReference(const Row& row) {
 }
 
 TEST(Corpus, PicturesMatchTheirReferences) {
-  for (const Row& row : kRows) {
+  for (const Row& row : ROWS) {
     if (row.reference.file != nullptr) checkReference(row);
   }
 }
@@ -669,21 +669,21 @@ TEST(Corpus, PicturesMatchTheirReferences) {
 TEST(Corpus, EveryPictureFileHasOneRow) {
   const std::set<std::string> pictureExtensions = {".bmp", ".gif", ".ico", ".jpg", ".png", ".bin"};
   std::set<std::string> listed;
-  for (const Row& row : kRows) {
+  for (const Row& row : ROWS) {
     EXPECT_TRUE(listed.insert(row.file).second) << row.file << " has two rows";
-    EXPECT_TRUE(std::filesystem::is_regular_file(kData + "/" + row.file)) << row.file;
+    EXPECT_TRUE(std::filesystem::is_regular_file(DATA + "/" + row.file)) << row.file;
     if (row.reference.file != nullptr) {
-      EXPECT_TRUE(std::filesystem::is_regular_file(kData + "/" + row.reference.file))
+      EXPECT_TRUE(std::filesystem::is_regular_file(DATA + "/" + row.reference.file))
           << row.reference.file;
     }
   }
   for (const char* folder : {"bmp", "gif", "ico", "jpeg", "png"}) {
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(kData + "/" + folder)) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(DATA + "/" + folder)) {
       if (!entry.is_regular_file() ||
           pictureExtensions.count(entry.path().extension().string()) == 0) {
         continue;
       }
-      const std::string name = entry.path().lexically_relative(kData).generic_string();
+      const std::string name = entry.path().lexically_relative(DATA).generic_string();
       EXPECT_EQ(listed.count(name), 1u) << name << " has no row";
     }
   }

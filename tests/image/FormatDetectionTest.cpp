@@ -34,20 +34,20 @@ TEST(FormatDetection, SignatureTable) {
     Bytes start;
     const char16_t* expected;
   } cases[] = {
-      {"jpeg E0", {0xFF, 0xD8, 0xFF, 0xE0}, s::image::kFormatJpg},
-      {"jpeg 01", {0xFF, 0xD8, 0xFF, 0x01}, s::image::kFormatJpg},
-      {"jpeg DB", {0xFF, 0xD8, 0xFF, 0xDB}, s::image::kFormatJpg},
+      {"jpeg E0", {0xFF, 0xD8, 0xFF, 0xE0}, s::image::FORMAT_JPG},
+      {"jpeg 01", {0xFF, 0xD8, 0xFF, 0x01}, s::image::FORMAT_JPG},
+      {"jpeg DB", {0xFF, 0xD8, 0xFF, 0xDB}, s::image::FORMAT_JPG},
       {"jpeg 00 is no marker", {0xFF, 0xD8, 0xFF, 0x00}, nullptr},
-      {"jpeg C4", {0xFF, 0xD8, 0xFF, 0xC4}, s::image::kFormatJpg},
-      {"gif87a", {'G', 'I', 'F', '8', '7', 'a'}, s::image::kFormatGif},
-      {"gif89a", {'G', 'I', 'F', '8', '9', 'a'}, s::image::kFormatGif},
+      {"jpeg C4", {0xFF, 0xD8, 0xFF, 0xC4}, s::image::FORMAT_JPG},
+      {"gif87a", {'G', 'I', 'F', '8', '7', 'a'}, s::image::FORMAT_GIF},
+      {"gif89a", {'G', 'I', 'F', '8', '9', 'a'}, s::image::FORMAT_GIF},
       {"gif88a", {'G', 'I', 'F', '8', '8', 'a'}, nullptr},
-      {"png", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}, s::image::kFormatPng},
-      {"bmp", {'B', 'M', 1, 2, 3, 4, 0, 0, 0, 0}, s::image::kFormatBmp},
+      {"png", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}, s::image::FORMAT_PNG},
+      {"bmp", {'B', 'M', 1, 2, 3, 4, 0, 0, 0, 0}, s::image::FORMAT_BMP},
       {"bmp with reserved bytes", {'B', 'M', 1, 2, 3, 4, 0, 0, 1, 0}, nullptr},
-      {"tiff intel", {'I', 'I', '*', 0}, s::image::kFormatTiff},
-      {"tiff motorola", {'M', 'M', 0, '*'}, s::image::kFormatTiff},
-      {"tiff motorola, short form", {'M', 'M', '*'}, s::image::kFormatTiff},
+      {"tiff intel", {'I', 'I', '*', 0}, s::image::FORMAT_TIFF},
+      {"tiff motorola", {'M', 'M', 0, '*'}, s::image::FORMAT_TIFF},
+      {"tiff motorola, short form", {'M', 'M', '*'}, s::image::FORMAT_TIFF},
       {"nothing", {'h', 'e', 'l', 'l', 'o'}, nullptr},
   };
   for (const Case& c : cases) {
@@ -79,7 +79,7 @@ Bytes iconDirectory(int count, int bits = 32, std::uint32_t size = 40) {
 
 TEST(FormatDetection, IconDirectories) {
   const std::int64_t threeIcons = 6 + 48 + 3 * 40;
-  EXPECT_EQ(match(iconDirectory(3), threeIcons), s::image::kFormatIco);
+  EXPECT_EQ(match(iconDirectory(3), threeIcons), s::image::FORMAT_ICO);
 
   Bytes deep = iconDirectory(3);
   s::io::storeLe16(&deep[6 + 16 + 6], 64);  // second entry: 64 bits
@@ -90,12 +90,12 @@ TEST(FormatDetection, IconDirectories) {
   const std::int64_t sixIcons = 6 + 96 + 6 * 40;
   six.resize(6 + 96);
   s::io::storeLe16(&six[6 + 5 * 16 + 6], 64);
-  EXPECT_EQ(match(six, sixIcons), s::image::kFormatIco);
+  EXPECT_EQ(match(six, sixIcons), s::image::FORMAT_ICO);
 
   // The first entry's data ending exactly at the end of the file is fine;
   // one byte further is not.
   Bytes one = iconDirectory(1);
-  EXPECT_EQ(match(one, 6 + 16 + 40), s::image::kFormatIco);
+  EXPECT_EQ(match(one, 6 + 16 + 40), s::image::FORMAT_ICO);
   EXPECT_EQ(match(one, 6 + 16 + 39), nullptr);
 
   Bytes reserved = iconDirectory(1);
@@ -155,24 +155,23 @@ TEST_F(DetectionFiles, TinyValidFilesAreRecognisedAndDecode) {
       1,    0,    24,   0, 0, 0, 0, 0, 4, 0, 0,  0,  // 1 plane, 24 bits, uncompressed, 4 bytes
       0,    0,    0,    0, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 0, 0,  // densities, colour counts
       0x10, 0x20, 0x30, 0};                                      // the pixel and its row padding
-  const Bytes ico = {
-      0,  0, 1,  0,    1,    0,                          // directory: an icon of 1 entry
-      1,  1, 0,  0,    1,    0,    32,   0,              // entry: 1 x 1, 1 plane, 32 bits
-      48, 0, 0,  0,    22,   0,    0,    0,              // 48 bytes at offset 22
-      40, 0, 0,  0,    1,    0,    0,    0, 2, 0, 0, 0,  // bitmap header: 1 x (2 x 1, with the
-                                                         // mask)
-      1,  0, 32, 0,    0,    0,    0,    0, 0, 0, 0, 0,  // 1 plane, 32 bits, uncompressed
-      0,  0, 0,  0,    0,    0,    0,    0, 0, 0, 0, 0, 0,
-      0,  0, 0,  0x10, 0x20, 0x30, 0xFF,  // the pixel, opaque
-      0,  0, 0,  0};                      // the mask row, padded to 4 bytes
+  const Bytes ico = {0, 0, 1, 0, 1, 0,                           // directory: an icon of 1 entry
+                     1, 1, 0, 0, 1, 0, 32, 0,                    // entry: 1 x 1, 1 plane, 32 bits
+                     48, 0, 0, 0, 22, 0, 0, 0,                   // 48 bytes at offset 22
+                     40, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0,  // bitmap header: 1 x (2 x 1, with the
+                                                           // mask)
+                     1, 0, 32, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // 1 plane, 32 bits, uncompressed
+                     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x10, 0x20, 0x30,
+                     0xFF,         // the pixel, opaque
+                     0, 0, 0, 0};  // the mask row, padded to 4 bytes
   const struct {
     const char* name;
     const Bytes& content;
     const char16_t* format;
-  } cases[] = {{"tiny.gif", gif, s::image::kFormatGif},
-               {"tiny.png", png, s::image::kFormatPng},
-               {"tiny.bmp", bmp, s::image::kFormatBmp},
-               {"tiny.ico", ico, s::image::kFormatIco}};
+  } cases[] = {{"tiny.gif", gif, s::image::FORMAT_GIF},
+               {"tiny.png", png, s::image::FORMAT_PNG},
+               {"tiny.bmp", bmp, s::image::FORMAT_BMP},
+               {"tiny.ico", ico, s::image::FORMAT_ICO}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const char16_t* format = u"unset";
@@ -210,7 +209,7 @@ TEST_F(DetectionFiles, ContentChoosesTheCodecAndTiffIsRefused) {
       s::file::win::PathWin::obtain(file("scan.tif", padded({'I', 'I', '*', 0}, 200))));
   const char16_t* format = nullptr;
   EXPECT_TRUE(s::image::detectFormat(tiff->getFullPath(), format));
-  EXPECT_EQ(format, s::image::kFormatTiff);
+  EXPECT_EQ(format, s::image::FORMAT_TIFF);
   EXPECT_EQ(s::image::openEncodedImage(*tiff), nullptr);
 }
 

@@ -25,14 +25,14 @@ using s::xml::MappedData;
 using tintery_test::readRaw;
 using tintery_test::TempFolder;
 
-constexpr int kCurrentSystem = Localizer::VENETIAN_GLYPH_VERSION;
+constexpr int CURRENT_SYSTEM = Localizer::VENETIAN_GLYPH_VERSION;
 
 std::string fixture() {
   return readRaw(std::string(TINTERY_TEST_DATA) + "/lang/pack.xml");
 }
 
 Owned<Localizer> load(std::string_view pack, std::u16string_view system = u"ENGLISH",
-                      int version = kCurrentSystem) {
+                      int version = CURRENT_SYSTEM) {
   return own(Localizer::createLocalizer(pack, system, version));
 }
 

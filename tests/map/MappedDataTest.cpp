@@ -37,8 +37,8 @@ using tintery_test::readRaw;
 using tintery_test::TempFolder;
 using tintery_test::writeRaw;
 
-constexpr std::u16string_view kHue = u"MainWindow\\ConvertTo\\Hue";
-constexpr std::u16string_view kView = u"MainWindow\\View";
+constexpr std::u16string_view HUE = u"MainWindow\\ConvertTo\\Hue";
+constexpr std::u16string_view VIEW = u"MainWindow\\View";
 
 class SettingsFile : public ::testing::Test {
  protected:
@@ -65,12 +65,12 @@ TEST_F(SettingsFile, MissingValuesGiveTheCallersDefaults) {
   bool opened = false;
   auto store = open(&opened);
   EXPECT_TRUE(opened);
-  EXPECT_EQ(store->getU32(kHue, u"NumOfSamples", 10), 10u);
-  EXPECT_FALSE(store->hasValue(kHue, u"NumOfSamples"));
-  EXPECT_FALSE(store->selectSection(kHue));
+  EXPECT_EQ(store->getU32(HUE, u"NumOfSamples", 10), 10u);
+  EXPECT_FALSE(store->hasValue(HUE, u"NumOfSamples"));
+  EXPECT_FALSE(store->selectSection(HUE));
   EXPECT_EQ(store->getString(u"Language", u"", u"English", nullptr, false), u"English");
-  EXPECT_EQ(store->getBinary(kView, u"Blob", nullptr), nullptr);
-  EXPECT_EQ(store->getReserved(kView, u"X"), nullptr);
+  EXPECT_EQ(store->getBinary(VIEW, u"Blob", nullptr), nullptr);
+  EXPECT_EQ(store->getReserved(VIEW, u"X"), nullptr);
   // Reading creates nothing: no file appears.
   EXPECT_TRUE(store->flush());
   EXPECT_EQ(tintery_test::sizeOnDisk(file()), -1);
@@ -80,11 +80,11 @@ TEST_F(SettingsFile, TheFileHoldsSectionsAsElementsAndValuesAsAttributes) {
   {
     auto store = open();
     store->setAutoFlush(false);
-    store->setS32(kView, u"X", -12);
-    store->setBool(kView, u"Maximized", true);
-    store->setU32(kHue, u"NumOfSamples", 10);
+    store->setS32(VIEW, u"X", -12);
+    store->setBool(VIEW, u"Maximized", true);
+    store->setU32(HUE, u"NumOfSamples", 10);
     store->setString(u"Language", u"", u"Chinese Simplified");
-    store->setString(kView, u"Title", u"a \"b\" <c> & d");
+    store->setString(VIEW, u"Title", u"a \"b\" <c> & d");
     EXPECT_EQ(tintery_test::sizeOnDisk(file()), -1);  // nothing written yet
     EXPECT_TRUE(store->flush());
   }
@@ -190,24 +190,24 @@ TEST_F(SettingsFile, SectionsAndKeysMatchIgnoringCaseWithEitherSeparator) {
   const Node* view = store->getDocument()->findChild(u"MainWindow")->findChild(u"View");
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->getAttributes().getCount(), 1);
-  EXPECT_EQ(store->getS32(kView, u"Width", 0), 310);
+  EXPECT_EQ(store->getS32(VIEW, u"Width", 0), 310);
   EXPECT_EQ(store->getDocument()->getChildCount(), 1);
 }
 
 TEST_F(SettingsFile, DeletingTheCachedSectionOrItsParentLeavesNothingStale) {
   auto store = open();
   store->setAutoFlush(false);
-  const std::u16string_view removals[] = {kView, u"MAINWINDOW", u""};
+  const std::u16string_view removals[] = {VIEW, u"MAINWINDOW", u""};
   for (std::u16string_view removed : removals) {
-    store->setS32(kView, u"X", 1);
-    ASSERT_TRUE(store->selectSection(kView));
+    store->setS32(VIEW, u"X", 1);
+    ASSERT_TRUE(store->selectSection(VIEW));
     store->deleteSection(removed);
-    EXPECT_FALSE(store->selectSection(kView));
-    EXPECT_FALSE(store->hasValue(kView, u"X"));
-    EXPECT_EQ(store->getS32(kView, u"X", 7), 7);
+    EXPECT_FALSE(store->selectSection(VIEW));
+    EXPECT_FALSE(store->hasValue(VIEW, u"X"));
+    EXPECT_EQ(store->getS32(VIEW, u"X", 7), 7);
     // Writing to the same path recreates the section.
-    store->setS32(kView, u"Y", 2);
-    EXPECT_EQ(store->getS32(kView, u"Y", 0), 2);
+    store->setS32(VIEW, u"Y", 2);
+    EXPECT_EQ(store->getS32(VIEW, u"Y", 0), 2);
     store->deleteSection(u"");
   }
   store->setS32(u"Keep", u"K", 1);
@@ -241,15 +241,15 @@ TEST_F(SettingsFile, NamesThatXmlCannotHoldAreRefused) {
 TEST_F(SettingsFile, AutoFlushWritesEveryChangeAtOnce) {
   auto store = open();
   EXPECT_TRUE(store->autoFlush());
-  store->setS32(kView, u"X", 5);
+  store->setS32(VIEW, u"X", 5);
   EXPECT_EQ(readRaw(file()), "<savedata><MainWindow><View X=\"5\"></View></MainWindow></savedata>");
-  store->deleteValue(kView, u"X");
+  store->deleteValue(VIEW, u"X");
   EXPECT_EQ(readRaw(file()), "<savedata><MainWindow><View></View></MainWindow></savedata>");
   store->setAutoFlush(false);
-  store->setS32(kView, u"X", 6);
+  store->setS32(VIEW, u"X", 6);
   EXPECT_EQ(readRaw(file()), "<savedata><MainWindow><View></View></MainWindow></savedata>");
   store->setAutoFlush(true);
-  store->setReserved(kView, u"Nothing");  // flushes what was pending
+  store->setReserved(VIEW, u"Nothing");  // flushes what was pending
   EXPECT_EQ(readRaw(file()), "<savedata><MainWindow><View X=\"6\"></View></MainWindow></savedata>");
 }
 
@@ -257,29 +257,29 @@ TEST_F(SettingsFile, PendingChangesAreWrittenWhenTheStoreIsReleased) {
   {
     auto store = open();
     store->setAutoFlush(false);
-    store->setS32(kView, u"X", 3);
+    store->setS32(VIEW, u"X", 3);
     EXPECT_EQ(tintery_test::sizeOnDisk(file()), -1);
   }
-  EXPECT_EQ(open()->getS32(kView, u"X", 0), 3);
+  EXPECT_EQ(open()->getS32(VIEW, u"X", 0), 3);
   // Opening another file writes what was pending for the first one.
   auto store = open();
   store->setAutoFlush(false);
-  store->setS32(kView, u"X", 4);
+  store->setS32(VIEW, u"X", 4);
   store->open(temp.at16("other.xml"));
-  EXPECT_EQ(open()->getS32(kView, u"X", 0), 4);
+  EXPECT_EQ(open()->getS32(VIEW, u"X", 0), 4);
 }
 
 TEST_F(SettingsFile, StoringTheSameValueAgainDoesNotRewriteTheFile) {
   auto store = open();
-  store->setS32(kView, u"X", 5);
+  store->setS32(VIEW, u"X", 5);
   struct stat before;
   ASSERT_EQ(::stat(file().c_str(), &before), 0);
-  store->setS32(kView, u"x", 5);
+  store->setS32(VIEW, u"x", 5);
   struct stat after;
   ASSERT_EQ(::stat(file().c_str(), &after), 0);
   // Every write replaces the file, so the same inode means no write.
   EXPECT_EQ(before.st_ino, after.st_ino);
-  store->setS32(kView, u"x", 6);
+  store->setS32(VIEW, u"x", 6);
   ASSERT_EQ(::stat(file().c_str(), &after), 0);
   EXPECT_NE(before.st_ino, after.st_ino);
 }
@@ -304,10 +304,10 @@ TEST_F(SettingsFile, ADamagedFileIsSetAsideAndDefaultsStart) {
     EXPECT_EQ(utf16ToUtf8(store->getSetAsidePath()), expected);
     EXPECT_EQ(readRaw(expected), content);
     EXPECT_TRUE(store->isWritable());
-    EXPECT_EQ(store->getS32(kView, u"X", -1), -1);
-    store->setS32(kView, u"X", 1);
+    EXPECT_EQ(store->getS32(VIEW, u"X", -1), -1);
+    store->setS32(VIEW, u"X", 1);
     bool reopened = false;
-    EXPECT_EQ(open(&reopened)->getS32(kView, u"X", -1), 1);
+    EXPECT_EQ(open(&reopened)->getS32(VIEW, u"X", -1), 1);
     EXPECT_TRUE(reopened);
     ++round;
   }
@@ -318,14 +318,14 @@ TEST_F(SettingsFile, FlushReportsAFileThatCannotBeWritten) {
   ASSERT_TRUE(writeRaw(temp.at("Kelto"), "in the way"));
   auto store = open();
   store->setAutoFlush(false);
-  store->setS32(kView, u"X", 1);
+  store->setS32(VIEW, u"X", 1);
   EXPECT_FALSE(store->flush());
   EXPECT_EQ(readRaw(temp.at("Kelto")), "in the way");
-  EXPECT_EQ(store->getS32(kView, u"X", 0), 1);
+  EXPECT_EQ(store->getS32(VIEW, u"X", 0), 1);
   ASSERT_EQ(::unlink(temp.at("Kelto").c_str()), 0);
   // The change is still pending and goes out once the folder can be made.
   EXPECT_TRUE(store->flush());
-  EXPECT_EQ(open()->getS32(kView, u"X", 0), 1);
+  EXPECT_EQ(open()->getS32(VIEW, u"X", 0), 1);
 }
 
 TEST_F(SettingsFile, TheDefaultFileFollowsTheConfigurationFolder) {

@@ -12,14 +12,14 @@
 
 namespace tintery::test {
 
-inline constexpr char16_t kMemoryStreamTag[] = u"test_MemoryStream";
+inline constexpr char16_t MEMORY_STREAM_TAG[] = u"test_MemoryStream";
 
 class MemoryOutputStream final : public s::io::IOutputStream {
  public:
   // With a limit, writes past that many bytes fail (a full disk).
   explicit MemoryOutputStream(std::size_t limit = SIZE_MAX) : limit_(limit) {}
 
-  s::base::ClassTag getClassTag() const override { return kMemoryStreamTag; }
+  s::base::ClassTag getClassTag() const override { return MEMORY_STREAM_TAG; }
   s::base::IObject* newInstance() const override { return new MemoryOutputStream(); }
   bool write(const void* bytes, std::size_t count, std::size_t* written) override {
     const std::size_t room = limit_ - std::min(limit_, position_);
@@ -56,7 +56,7 @@ class MemoryInputStream final : public s::io::IInputStream {
   explicit MemoryInputStream(std::vector<std::uint8_t> bytes, bool seekable = true)
       : data_(std::move(bytes)), seekable_(seekable) {}
 
-  s::base::ClassTag getClassTag() const override { return kMemoryStreamTag; }
+  s::base::ClassTag getClassTag() const override { return MEMORY_STREAM_TAG; }
   s::base::IObject* newInstance() const override { return new MemoryInputStream({}); }
   bool read(void* buffer, std::size_t count, std::size_t* bytesRead) override {
     const std::size_t taken = std::min(count, data_.size() - std::min(data_.size(), position_));

@@ -161,11 +161,11 @@ TEST(NodeParse, MalformedInputStillMakesProgress) {
 }
 
 TEST(NodeParse, DeepNestingNeedsNoRecursion) {
-  constexpr int kDepth = 200000;
+  constexpr int DEPTH = 200000;
   std::u16string text;
-  for (int i = 0; i < kDepth; ++i)
+  for (int i = 0; i < DEPTH; ++i)
     text += u"<n>";
-  for (int i = 0; i < kDepth; ++i)
+  for (int i = 0; i < DEPTH; ++i)
     text += u"</n>";
   bool complete = false;
   auto node = parsed(text, &complete);
@@ -179,7 +179,7 @@ TEST(NodeParse, DeepNestingNeedsNoRecursion) {
     deepest = deepest->getChild(0);
     ++depth;
   }
-  EXPECT_EQ(depth, kDepth);
+  EXPECT_EQ(depth, DEPTH);
 }
 
 TEST(NodeWrite, SerialisesWithoutDeclarationOrWhiteSpace) {

@@ -57,7 +57,7 @@ bool Archive::load(std::int32_t index) {
   const std::int64_t offset = entry.imageOffset();
   const std::int64_t bytes = entry.bytesInResource();
   const std::int64_t directoryEnd = 6 + 16 * static_cast<std::int64_t>(getCount());
-  if (stream_ == nullptr || bytes == 0 || bytes > kLargestEntry || offset < directoryEnd ||
+  if (stream_ == nullptr || bytes == 0 || bytes > LARGEST_ENTRY || offset < directoryEnd ||
       offset + bytes > size_) {
     return false;
   }

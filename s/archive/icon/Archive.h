@@ -45,7 +45,7 @@ class Archive final : public thread::PooledObject<Archive> {
  public:
   static constexpr base::ClassTagText CLASS_TAG = u"s_archive_icon_Archive";
   // Entries larger than this are not loaded (no icon picture comes close).
-  static constexpr std::uint32_t kLargestEntry = 64u << 20;
+  static constexpr std::uint32_t LARGEST_ENTRY = 64u << 20;
 
   Archive() { clear(); }
   ~Archive() override { clear(); }

@@ -60,11 +60,11 @@ IImage* obtainImage() {
 IButton* obtainButton() {
   auto* button = fresh<button::win::Thin>();
   if (button == nullptr) return nullptr;
-  button->setColor(button::win::BUTTON_LINE, SystemColors::frame);
-  button->setColor(button::win::BUTTON_LATCHED_LINE, SystemColors::frame);
-  button->setColor(button::win::BUTTON_DISABLED_LINE, SystemColors::shadow);
-  button->setColor(button::win::BUTTON_FILL, SystemColors::shadow);
-  button->setColor(button::win::BUTTON_HOVER, SystemColors::light);
+  button->setColor(button::win::BUTTON_LINE, SystemColors::FRAME);
+  button->setColor(button::win::BUTTON_LATCHED_LINE, SystemColors::FRAME);
+  button->setColor(button::win::BUTTON_DISABLED_LINE, SystemColors::SHADOW);
+  button->setColor(button::win::BUTTON_FILL, SystemColors::SHADOW);
+  button->setColor(button::win::BUTTON_HOVER, SystemColors::LIGHT);
   button->setHoverFill(true);
   return button;
 }

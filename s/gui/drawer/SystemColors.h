@@ -8,16 +8,16 @@ namespace s::gui::drawer {
 // layer's system settings; the rest are the usual system values.
 struct SystemColors {
   static native::Color buttonFace() { return native::systemSettings().buttonFace; }
-  static constexpr native::Color windowText = native::rgb(0, 0, 0);
-  static constexpr native::Color window = native::rgb(255, 255, 255);
-  static constexpr native::Color grayText = native::rgb(109, 109, 109);
-  static constexpr native::Color highlight = native::rgb(0, 120, 215);
-  static constexpr native::Color highlightText = native::rgb(255, 255, 255);
-  static constexpr native::Color shadow = native::rgb(160, 160, 160);
-  static constexpr native::Color light = native::rgb(255, 255, 255);
-  static constexpr native::Color frame = native::rgb(122, 122, 122);
-  static constexpr native::Color progress = native::rgb(6, 176, 37);
-  static constexpr native::Color mark = native::rgb(255, 165, 0);
+  static constexpr native::Color WINDOW_TEXT = native::rgb(0, 0, 0);
+  static constexpr native::Color WINDOW = native::rgb(255, 255, 255);
+  static constexpr native::Color GRAY_TEXT = native::rgb(109, 109, 109);
+  static constexpr native::Color HIGHLIGHT = native::rgb(0, 120, 215);
+  static constexpr native::Color HIGHLIGHT_TEXT = native::rgb(255, 255, 255);
+  static constexpr native::Color SHADOW = native::rgb(160, 160, 160);
+  static constexpr native::Color LIGHT = native::rgb(255, 255, 255);
+  static constexpr native::Color FRAME = native::rgb(122, 122, 122);
+  static constexpr native::Color PROGRESS = native::rgb(6, 176, 37);
+  static constexpr native::Color MARK = native::rgb(255, 165, 0);
 };
 
 }  // namespace s::gui::drawer

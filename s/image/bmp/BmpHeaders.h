@@ -28,10 +28,10 @@ struct InfoHeader {
   std::uint32_t biClrImportant = 0;
 };
 
-constexpr std::uint32_t kFileHeaderSize = 14;
-constexpr std::uint32_t kInfoHeaderSize = 40;
-constexpr std::uint32_t kCompressionRgb = 0;
-constexpr std::uint32_t kCompressionBitFields = 3;
+constexpr std::uint32_t FILE_HEADER_SIZE = 14;
+constexpr std::uint32_t INFO_HEADER_SIZE = 40;
+constexpr std::uint32_t COMPRESSION_RGB = 0;
+constexpr std::uint32_t COMPRESSION_BIT_FIELDS = 3;
 
 // Bytes per row: rows are padded to a multiple of four bytes.
 constexpr std::int64_t strideFor(std::int64_t width, std::int64_t bitCount,

@@ -26,7 +26,7 @@ IEncodedImage* EncodeSetting::createFromImage(IBufferedImage* image) {
   if (pixels == nullptr) return nullptr;
   auto gif = thread::own(win::Gif::obtain());
   if (gif == nullptr || !gif->addFrame(pixels, bpp, keepTransparency != 0, bgRed, bgGreen, bgBlue,
-                                       win::Gif::kAlphaThreshold)) {
+                                       win::Gif::ALPHA_THRESHOLD)) {
     return nullptr;
   }
   return gif.release();

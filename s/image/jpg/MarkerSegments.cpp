@@ -8,13 +8,13 @@ namespace s::image::jpg {
 namespace {
 
 // "Exif" and two zero bytes open the EXIF APP1 segment (EXIF 2.3, 4.5.4).
-constexpr std::uint8_t kExifHeader[] = {'E', 'x', 'i', 'f', 0, 0};
+constexpr std::uint8_t EXIF_HEADER[] = {'E', 'x', 'i', 'f', 0, 0};
 // ICC.1 B.4: "ICC_PROFILE", a zero byte, the 1-based sequence number of the
 // part and the number of parts, then the part's bytes.
-constexpr std::uint8_t kIccHeader[] = {'I', 'C', 'C', '_', 'P', 'R', 'O', 'F', 'I', 'L', 'E', 0};
-constexpr std::size_t kIccPartHeader = sizeof kIccHeader + 2;
+constexpr std::uint8_t ICC_HEADER[] = {'I', 'C', 'C', '_', 'P', 'R', 'O', 'F', 'I', 'L', 'E', 0};
+constexpr std::size_t ICC_PART_HEADER = sizeof ICC_HEADER + 2;
 // Offset of the data colour space in the profile header (ICC.1 7.2.6).
-constexpr std::size_t kColourSpaceOffset = 16;
+constexpr std::size_t COLOUR_SPACE_OFFSET = 16;
 
 bool startsWith(const std::uint8_t* data, std::size_t size, const std::uint8_t* prefix,
                 std::size_t length) {
@@ -31,16 +31,16 @@ void MarkerSegments::clear() {
 }
 
 void MarkerSegments::collect(int marker, const std::uint8_t* data, std::size_t size) {
-  if (data == nullptr || size > kMaxSegmentBytes) return;
-  if (marker == kExifMarker) {
-    if (exif_.empty() && startsWith(data, size, kExifHeader, sizeof kExifHeader)) {
+  if (data == nullptr || size > MAX_SEGMENT_BYTES) return;
+  if (marker == EXIF_MARKER) {
+    if (exif_.empty() && startsWith(data, size, EXIF_HEADER, sizeof EXIF_HEADER)) {
       exif_.assign(data, data + size);
     }
     return;
   }
-  if (marker != kIccMarker || !startsWith(data, size, kIccHeader, sizeof kIccHeader)) return;
+  if (marker != ICC_MARKER || !startsWith(data, size, ICC_HEADER, sizeof ICC_HEADER)) return;
   if (profileDamaged_) return;
-  if (size < kIccPartHeader || profileBytes_ + size > kMaxProfileBytes) {
+  if (size < ICC_PART_HEADER || profileBytes_ + size > MAX_PROFILE_BYTES) {
     profileDamaged_ = true;
     return;
   }
@@ -50,7 +50,7 @@ void MarkerSegments::collect(int marker, const std::uint8_t* data, std::size_t s
 
 void MarkerSegments::finishCollecting() {
   if (profileParts_.empty()) return;
-  auto sequence = [](const std::vector<std::uint8_t>& part) { return part[sizeof kIccHeader]; };
+  auto sequence = [](const std::vector<std::uint8_t>& part) { return part[sizeof ICC_HEADER]; };
   // A part repeated later in the file (a stray segment after the scans) does
   // not spoil the profile before it: the first of each number counts.
   bool seen[256] = {};
@@ -66,12 +66,12 @@ void MarkerSegments::finishCollecting() {
   bool whole = !profileDamaged_ && count <= 255;
   for (std::size_t i = 0; whole && i < count; ++i) {
     whole = sequence(profileParts_[i]) == i + 1 &&
-            profileParts_[i][sizeof kIccHeader + 1] == static_cast<std::uint8_t>(count);
+            profileParts_[i][sizeof ICC_HEADER + 1] == static_cast<std::uint8_t>(count);
   }
   // The profile must describe RGB data; its header starts in part 1.
   const std::vector<std::uint8_t>& first = profileParts_.front();
-  whole = whole && first.size() >= kIccPartHeader + kColourSpaceOffset + 4 &&
-          std::memcmp(&first[kIccPartHeader + kColourSpaceOffset], "RGB ", 4) == 0;
+  whole = whole && first.size() >= ICC_PART_HEADER + COLOUR_SPACE_OFFSET + 4 &&
+          std::memcmp(&first[ICC_PART_HEADER + COLOUR_SPACE_OFFSET], "RGB ", 4) == 0;
   if (!whole) {
     profileParts_.clear();
     profileBytes_ = 0;

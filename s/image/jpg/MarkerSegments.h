@@ -14,12 +14,12 @@ namespace s::image::jpg {
 class MarkerSegments {
  public:
   // APP1 and APP2 marker codes.
-  static constexpr int kExifMarker = 0xE1;
-  static constexpr int kIccMarker = 0xE2;
+  static constexpr int EXIF_MARKER = 0xE1;
+  static constexpr int ICC_MARKER = 0xE2;
   // The payload of one segment: 65535 minus the two length bytes.
-  static constexpr std::size_t kMaxSegmentBytes = 65533;
+  static constexpr std::size_t MAX_SEGMENT_BYTES = 65533;
   // Profiles larger than this are dropped rather than carried.
-  static constexpr std::size_t kMaxProfileBytes = std::size_t{16} << 20;
+  static constexpr std::size_t MAX_PROFILE_BYTES = std::size_t{16} << 20;
 
   // Takes the segments worth keeping from a file's APP1 and APP2 segments,
   // given in file order: the first "Exif" APP1, and a complete ICC profile

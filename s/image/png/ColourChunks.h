@@ -15,7 +15,7 @@ namespace s::image::png {
 // chromaticities times 100000).
 struct ColourChunks {
   // Profiles larger than this are dropped rather than carried.
-  static constexpr std::size_t kMaxProfileBytes = std::size_t{16} << 20;
+  static constexpr std::size_t MAX_PROFILE_BYTES = std::size_t{16} << 20;
 
   bool hasProfile = false;
   std::string profileName;

@@ -69,11 +69,11 @@ std::int32_t BufferedImageSet::updateSize() {
 }
 
 std::int32_t BufferedImageSet::getDelay(std::int32_t index) const {
-  return index >= 0 && index < getCount() ? delays_.get(index) : kMissingEntryValue;
+  return index >= 0 && index < getCount() ? delays_.get(index) : MISSING_ENTRY_VALUE;
 }
 
 std::int32_t BufferedImageSet::getDisposal(std::int32_t index) const {
-  return index >= 0 && index < getCount() ? disposals_.get(index) : kMissingEntryValue;
+  return index >= 0 && index < getCount() ? disposals_.get(index) : MISSING_ENTRY_VALUE;
 }
 
 BufferedImageSet* BufferedImageSet::emptyLikeThis() const {

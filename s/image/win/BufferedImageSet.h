@@ -15,7 +15,7 @@ class BufferedImageSet final : public thread::PooledObject<BufferedImageSet, IBu
  public:
   static constexpr base::ClassTagText CLASS_TAG = u"s_image_win_BufferedImageSet";
   // What getDelay and getDisposal answer for an index past the end.
-  static constexpr std::int32_t kMissingEntryValue = 1000;
+  static constexpr std::int32_t MISSING_ENTRY_VALUE = 1000;
 
   BufferedImageSet() { clear(); }
   ~BufferedImageSet() override { clear(); }

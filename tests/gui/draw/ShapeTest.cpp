@@ -19,9 +19,9 @@ using tintery::test::opaqueAt;
 using tintery::test::prepare;
 using Pixels = std::set<std::pair<int, int>>;
 
-constexpr Color kWhite = rgb(255, 255, 255);
-constexpr Color kInk = rgb(200, 30, 90);
-constexpr Color kOther = rgb(10, 160, 40);
+constexpr Color WHITE = rgb(255, 255, 255);
+constexpr Color INK = rgb(200, 30, 90);
+constexpr Color OTHER = rgb(10, 160, 40);
 
 // Every pixel of the area that is not the background.
 Pixels inked(MemDC& dc, Color background) {
@@ -62,18 +62,18 @@ TEST(MemDCArea, StartsTransparentAndRefusesEmptySizes) {
     EXPECT_FALSE(dc.create(w, h));
     EXPECT_FALSE(dc.isCreated());
     EXPECT_EQ(dc.getPixels(), nullptr);
-    dc.fillRect({0, 0, 1, 1}, kInk);  // harmless without an area
+    dc.fillRect({0, 0, 1, 1}, INK);  // harmless without an area
   }
 }
 
 TEST(MemDCShapes, FillsCoverExactlyTheirRectangleInTheExactColour) {
-  for (Color color : {kInk, rgb(1, 2, 3), rgb(254, 128, 7), rgb(0, 0, 0)}) {
+  for (Color color : {INK, rgb(1, 2, 3), rgb(254, 128, 7), rgb(0, 0, 0)}) {
     MemDC dc;
-    prepare(dc, 20, 20, kWhite);
+    prepare(dc, 20, 20, WHITE);
     dc.fillRect({3, 4, 5, 6}, color);
     dc.fillRect({10, 10, 0, 4}, color);  // empty: nothing
     dc.fillRect({10, 10, -3, 4}, color);
-    EXPECT_EQ(inked(dc, kWhite), box(3, 4, 5, 6));
+    EXPECT_EQ(inked(dc, WHITE), box(3, 4, 5, 6));
     EXPECT_EQ(colorAt(dc, 3, 4), color);
     EXPECT_EQ(colorAt(dc, 7, 9), color);
     EXPECT_TRUE(opaqueAt(dc, 7, 9));
@@ -99,56 +99,56 @@ TEST(MemDCShapes, OnePixelLinesTouchOnlyTheirPixelsWithoutSmoothing) {
   };
   for (const Case& c : cases) {
     MemDC dc;
-    prepare(dc, 16, 16, kWhite);
-    dc.drawLine(c.x1, c.y1, c.x2, c.y2, kInk);
-    EXPECT_EQ(inked(dc, kWhite), c.expected) << c.name;
+    prepare(dc, 16, 16, WHITE);
+    dc.drawLine(c.x1, c.y1, c.x2, c.y2, INK);
+    EXPECT_EQ(inked(dc, WHITE), c.expected) << c.name;
     for (auto [x, y] : c.expected)
-      EXPECT_EQ(colorAt(dc, x, y), kInk) << c.name;
+      EXPECT_EQ(colorAt(dc, x, y), INK) << c.name;
   }
 }
 
 TEST(MemDCShapes, FramesRunAlongTheInsideEdges) {
   MemDC dc;
-  prepare(dc, 12, 12, kWhite);
-  dc.drawFrame({2, 3, 6, 4}, kInk);
+  prepare(dc, 12, 12, WHITE);
+  dc.drawFrame({2, 3, 6, 4}, INK);
   Pixels expected = box(2, 3, 6, 4);
   for (auto pixel : box(3, 4, 4, 2))
     expected.erase(pixel);
-  EXPECT_EQ(inked(dc, kWhite), expected);
+  EXPECT_EQ(inked(dc, WHITE), expected);
 }
 
 TEST(MemDCShapes, PolygonsFillTheirInsideAndOutlineTheirEdges) {
   const std::vector<Point> triangle = {{2, 2}, {17, 2}, {2, 17}};
   MemDC filled;
-  prepare(filled, 20, 20, kWhite);
-  filled.fillPolygon(triangle, kInk);
+  prepare(filled, 20, 20, WHITE);
+  filled.fillPolygon(triangle, INK);
   MemDC outlined;
-  prepare(outlined, 20, 20, kWhite);
-  outlined.drawPolygon(triangle, kInk);
+  prepare(outlined, 20, 20, WHITE);
+  outlined.drawPolygon(triangle, INK);
 
   // On both: the corners and the edges, the hypotenuse included.
   for (auto [x, y] : {std::pair{2, 2}, std::pair{17, 2}, std::pair{2, 17}, std::pair{9, 2},
                       std::pair{2, 9}, std::pair{9, 10}, std::pair{13, 6}}) {
-    EXPECT_EQ(colorAt(filled, x, y), kInk) << x << "," << y;
-    EXPECT_EQ(colorAt(outlined, x, y), kInk) << x << "," << y;
+    EXPECT_EQ(colorAt(filled, x, y), INK) << x << "," << y;
+    EXPECT_EQ(colorAt(outlined, x, y), INK) << x << "," << y;
   }
   // Inside: only the filled one.
   for (auto [x, y] : {std::pair{4, 4}, std::pair{8, 8}, std::pair{3, 14}}) {
-    EXPECT_EQ(colorAt(filled, x, y), kInk) << x << "," << y;
-    EXPECT_EQ(colorAt(outlined, x, y), kWhite) << x << "," << y;
+    EXPECT_EQ(colorAt(filled, x, y), INK) << x << "," << y;
+    EXPECT_EQ(colorAt(outlined, x, y), WHITE) << x << "," << y;
   }
   // Outside: neither; and no blended pixels anywhere.
   for (auto [x, y] : {std::pair{1, 1}, std::pair{18, 2}, std::pair{11, 11}, std::pair{15, 15},
                       std::pair{2, 18}}) {
-    EXPECT_EQ(colorAt(filled, x, y), kWhite) << x << "," << y;
-    EXPECT_EQ(colorAt(outlined, x, y), kWhite) << x << "," << y;
+    EXPECT_EQ(colorAt(filled, x, y), WHITE) << x << "," << y;
+    EXPECT_EQ(colorAt(outlined, x, y), WHITE) << x << "," << y;
   }
   for (MemDC* dc : {&filled, &outlined})
-    for (auto [x, y] : inked(*dc, kWhite))
-      EXPECT_EQ(colorAt(*dc, x, y), kInk);
+    for (auto [x, y] : inked(*dc, WHITE))
+      EXPECT_EQ(colorAt(*dc, x, y), INK);
   // The outline is the filled shape's boundary: a subset of it.
-  const Pixels outline = inked(outlined, kWhite);
-  const Pixels shape = inked(filled, kWhite);
+  const Pixels outline = inked(outlined, WHITE);
+  const Pixels shape = inked(filled, WHITE);
   for (auto pixel : outline)
     EXPECT_TRUE(shape.count(pixel)) << pixel.first << "," << pixel.second;
   EXPECT_LT(outline.size(), shape.size());
@@ -156,22 +156,22 @@ TEST(MemDCShapes, PolygonsFillTheirInsideAndOutlineTheirEdges) {
 
 TEST(MemDCShapes, ClippingLimitsEveryKindOfDrawingUntilLifted) {
   MemDC dc;
-  prepare(dc, 20, 20, kWhite);
+  prepare(dc, 20, 20, WHITE);
   dc.setClip({5, 6, 4, 3});
-  dc.fillRect({0, 0, 20, 20}, kInk);
-  dc.drawLine(0, 15, 19, 15, kInk);
+  dc.fillRect({0, 0, 20, 20}, INK);
+  dc.drawLine(0, 15, 19, 15, INK);
   const std::vector<Point> square = {{0, 0}, {19, 0}, {19, 19}, {0, 19}};
-  dc.fillPolygon(square, kInk);
-  EXPECT_EQ(inked(dc, kWhite), box(5, 6, 4, 3));
+  dc.fillPolygon(square, INK);
+  EXPECT_EQ(inked(dc, WHITE), box(5, 6, 4, 3));
   // A new clip replaces the old one.
   dc.setClip({0, 15, 2, 1});
-  dc.drawLine(0, 15, 19, 15, kInk);
+  dc.drawLine(0, 15, 19, 15, INK);
   Pixels expected = box(5, 6, 4, 3);
   expected.merge(box(0, 15, 2, 1));
-  EXPECT_EQ(inked(dc, kWhite), expected);
+  EXPECT_EQ(inked(dc, WHITE), expected);
   dc.clearClip();
-  dc.fillRect({0, 0, 20, 20}, kInk);
-  EXPECT_EQ(inked(dc, kWhite).size(), 400u);
+  dc.fillRect({0, 0, 20, 20}, INK);
+  EXPECT_EQ(inked(dc, WHITE).size(), 400u);
 }
 
 // A painter handed a moved and narrowed context draws in its own
@@ -179,32 +179,32 @@ TEST(MemDCShapes, ClippingLimitsEveryKindOfDrawingUntilLifted) {
 // gives the outer painter its origin and clip back.
 TEST(MemDCShapes, TranslateAndClipToNestAndRestore) {
   MemDC dc;
-  prepare(dc, 20, 20, kWhite);
+  prepare(dc, 20, 20, WHITE);
   dc.save();
   dc.translate(4, 5);
   dc.clipTo({0, 0, 6, 6});
-  dc.fillRect({-4, -5, 20, 20}, kInk);
-  EXPECT_EQ(inked(dc, kWhite), box(4, 5, 6, 6));
+  dc.fillRect({-4, -5, 20, 20}, INK);
+  EXPECT_EQ(inked(dc, WHITE), box(4, 5, 6, 6));
 
   // Nested: moved again and narrowed within the outer area only.
   dc.save();
   dc.translate(3, 3);
   dc.clipTo({0, 0, 10, 10});
   dc.setClip({-20, -20, 60, 60});  // narrows further, never widens
-  dc.fillRect({0, 0, 20, 20}, kOther);
-  EXPECT_EQ(paintedIn(dc, kOther), box(7, 8, 3, 3)) << "the inner fill stays in both areas";
+  dc.fillRect({0, 0, 20, 20}, OTHER);
+  EXPECT_EQ(paintedIn(dc, OTHER), box(7, 8, 3, 3)) << "the inner fill stays in both areas";
   dc.restore();
 
-  dc.drawLine(0, 0, 0, 0, kOther);  // the first level's origin is back
-  EXPECT_EQ(colorAt(dc, 4, 5), kOther);
+  dc.drawLine(0, 0, 0, 0, OTHER);  // the first level's origin is back
+  EXPECT_EQ(colorAt(dc, 4, 5), OTHER);
   dc.restore();
-  dc.fillRect({0, 19, 20, 1}, kInk);  // the whole area again
-  EXPECT_EQ(colorAt(dc, 0, 19), kInk);
-  EXPECT_EQ(colorAt(dc, 19, 19), kInk);
+  dc.fillRect({0, 19, 20, 1}, INK);  // the whole area again
+  EXPECT_EQ(colorAt(dc, 0, 19), INK);
+  EXPECT_EQ(colorAt(dc, 19, 19), INK);
   // More restores than saves change nothing.
   dc.restore();
-  dc.fillRect({0, 0, 1, 1}, kOther);
-  EXPECT_EQ(colorAt(dc, 0, 0), kOther);
+  dc.fillRect({0, 0, 1, 1}, OTHER);
+  EXPECT_EQ(colorAt(dc, 0, 0), OTHER);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ using s::gui::win::MemDC;
 using tintery::test::colorAt;
 using tintery::test::prepare;
 
-constexpr Color kWhite = rgb(255, 255, 255);
+constexpr Color WHITE = rgb(255, 255, 255);
 
 // The smallest rectangle holding every pixel that is not the background
 // (width 0 when there is none).
@@ -132,15 +132,15 @@ TEST(MemDCText, EveryScriptLeavesInkInsideItsMeasuredBoxOnly) {
   };
   for (const Sample& sample : samples) {
     MemDC dc;
-    prepare(dc, 320, 60, kWhite);
+    prepare(dc, 320, 60, WHITE);
     Font font;
     const TextSize size = dc.measureText(sample.text, font);
     const Rect box = {20, 15, size.width, size.height};
     dc.drawText(sample.text, box.x, box.y, font);
-    const Rect ink = inkBox(dc, kWhite);
+    const Rect ink = inkBox(dc, WHITE);
     EXPECT_GT(ink.width, size.width / 2) << sample.name;
     EXPECT_GT(ink.height, size.height / 3) << sample.name;
-    EXPECT_GT(inkCount(dc, kWhite), 40) << sample.name;
+    EXPECT_GT(inkCount(dc, WHITE), 40) << sample.name;
     EXPECT_TRUE(inside(ink, box)) << sample.name << ": ink " << ink.x << "," << ink.y << " "
                                   << ink.width << "x" << ink.height << ", box " << box.width << "x"
                                   << box.height;
@@ -181,10 +181,10 @@ TEST(MemDCText, TextsArePlacedInTheirRectangleByAlignmentAndCutAtItsEdges) {
   font.setHeight(-20);
   for (const Case& c : cases) {
     MemDC dc;
-    prepare(dc, 260, 80, kWhite);
+    prepare(dc, 260, 80, WHITE);
     dc.drawText(u"Brightness", area, font, c.align);
     const TextSize size = dc.measureText(u"Brightness", font);
-    const Rect ink = inkBox(dc, kWhite);
+    const Rect ink = inkBox(dc, WHITE);
     ASSERT_GT(ink.width, 0) << c.name;
     EXPECT_TRUE(inside(ink, area)) << c.name;
     // The ink lies within the text's box where the alignment puts it.
@@ -200,10 +200,10 @@ TEST(MemDCText, TextsArePlacedInTheirRectangleByAlignmentAndCutAtItsEdges) {
   }
   // A text larger than its rectangle is cut there.
   MemDC dc;
-  prepare(dc, 260, 80, kWhite);
+  prepare(dc, 260, 80, WHITE);
   const Rect small = {40, 20, 30, 8};
   dc.drawText(u"Brightness", small, font, ALIGN_LEFT | ALIGN_MIDDLE);
-  const Rect ink = inkBox(dc, kWhite);
+  const Rect ink = inkBox(dc, WHITE);
   EXPECT_GT(ink.width, 0);
   EXPECT_TRUE(inside(ink, small));
 }
@@ -213,7 +213,7 @@ TEST(MemDCText, TextTakesTheFontsColourAndSmoothing) {
   font.setHeight(-40);
   font.setTextColor(rgb(180, 20, 60));
   MemDC smooth;
-  prepare(smooth, 120, 60, kWhite);
+  prepare(smooth, 120, 60, WHITE);
   smooth.drawText(u"HI", 5, 5, font);
   std::set<Color> colours;
   for (int y = 0; y < 60; ++y)
@@ -224,28 +224,28 @@ TEST(MemDCText, TextTakesTheFontsColourAndSmoothing) {
 
   font.setQuality(3);  // no anti-aliasing
   MemDC sharp;
-  prepare(sharp, 120, 60, kWhite);
+  prepare(sharp, 120, 60, WHITE);
   sharp.drawText(u"HIO", 5, 5, font);
   colours.clear();
   for (int y = 0; y < 60; ++y)
     for (int x = 0; x < 120; ++x)
       colours.insert(colorAt(sharp, x, y));
-  EXPECT_EQ(colours, (std::set<Color>{kWhite, rgb(180, 20, 60)}));
+  EXPECT_EQ(colours, (std::set<Color>{WHITE, rgb(180, 20, 60)}));
 }
 
 TEST(MemDCText, StylesChangeTheInkAndStayInsideTheBox) {
   const std::u16string text = u"Saturation";
   const auto draw = [&text](const Font& font, MemDC& dc) {
-    prepare(dc, 200, 50, kWhite);
+    prepare(dc, 200, 50, WHITE);
     dc.drawText(text, 10, 10, font);
     const TextSize size = dc.measureText(text, font);
-    EXPECT_TRUE(inside(inkBox(dc, kWhite), {10, 10, size.width, size.height}));
+    EXPECT_TRUE(inside(inkBox(dc, WHITE), {10, 10, size.width, size.height}));
   };
   Font plainFont;
   plainFont.setHeight(-20);
   MemDC plain;
   draw(plainFont, plain);
-  const int plainInk = inkCount(plain, kWhite);
+  const int plainInk = inkCount(plain, WHITE);
   // A line under or through the word changes at least half its width.
   const int halfWidth = plain.measureText(text, plainFont).width / 2;
   struct Case {
@@ -267,7 +267,7 @@ TEST(MemDCText, StylesChangeTheInkAndStayInsideTheBox) {
         differing += colorAt(styled, x, y) != colorAt(plain, x, y);
     EXPECT_GT(differing, halfWidth) << c.name;
     if (c.set != &Font::setItalic) {
-      EXPECT_GT(inkCount(styled, kWhite), plainInk) << c.name;
+      EXPECT_GT(inkCount(styled, WHITE), plainInk) << c.name;
     }
   }
 }
@@ -283,21 +283,21 @@ TEST(MemDCText, TextsRunLeftToRightWhateverTheirFirstLetter) {
   const std::u16string name = u"\u0639\u0631\u0628\u064A";  // Arabic
   MemDC alone;
   MemDC followed;
-  prepare(alone, 200, 30, kWhite);
-  prepare(followed, 200, 30, kWhite);
+  prepare(alone, 200, 30, WHITE);
+  prepare(followed, 200, 30, WHITE);
   alone.drawText(name, 0, 0, font);
   followed.drawText(name + u" (Partial)", 0, 0, font);
 
   const int nameWidth = alone.measureText(name, font).width;
   ASSERT_GT(nameWidth, 0);
-  ASSERT_GT(inkCount(alone, kWhite), 0);
+  ASSERT_GT(inkCount(alone, WHITE), 0);
   int differing = 0;
   for (int y = 0; y < 30; ++y)
     for (int x = 0; x < nameWidth; ++x)
       differing += colorAt(alone, x, y) != colorAt(followed, x, y);
   EXPECT_EQ(differing, 0);
   // The Latin words follow to the right of the name.
-  EXPECT_GT(inkBox(followed, kWhite).width, nameWidth + 20);
+  EXPECT_GT(inkBox(followed, WHITE).width, nameWidth + 20);
 }
 
 }  // namespace

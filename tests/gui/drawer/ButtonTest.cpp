@@ -29,17 +29,17 @@ using tintery::test::inkBounds;
 using ThinButton = s::gui::drawer::button::win::Thin;
 using Pixels = std::set<std::pair<int, int>>;
 
-constexpr Color kBack = rgb(250, 250, 250);
-constexpr Color kLine = rgb(200, 0, 0);
-constexpr Color kDisabled = rgb(150, 150, 150);
-constexpr Color kLatched = rgb(0, 0, 200);
-constexpr Color kFill = rgb(240, 220, 0);
-constexpr Color kHover = rgb(0, 200, 0);
-constexpr Color kText = rgb(10, 20, 30);
-constexpr Color kDim = rgb(120, 130, 140);
-constexpr Color kOnFill = rgb(90, 0, 90);
+constexpr Color BACK = rgb(250, 250, 250);
+constexpr Color LINE = rgb(200, 0, 0);
+constexpr Color DISABLED = rgb(150, 150, 150);
+constexpr Color LATCHED = rgb(0, 0, 200);
+constexpr Color FILL = rgb(240, 220, 0);
+constexpr Color HOVER = rgb(0, 200, 0);
+constexpr Color TEXT = rgb(10, 20, 30);
+constexpr Color DIM = rgb(120, 130, 140);
+constexpr Color ON_FILL = rgb(90, 0, 90);
 constexpr int W = 40, H = 30;
-constexpr DrawRect kAll{0, 0, W, H};
+constexpr DrawRect ALL{0, 0, W, H};
 
 // A button look built up step by step.
 struct Look : ButtonLook {
@@ -76,21 +76,21 @@ struct Look : ButtonLook {
 class ButtonDrawer : public ::testing::Test {
  protected:
   void SetUp() override {
-    button->setColor(BUTTON_LINE, kLine);
-    button->setColor(BUTTON_DISABLED_LINE, kDisabled);
-    button->setColor(BUTTON_LATCHED_LINE, kLatched);
-    button->setColor(BUTTON_FILL, kFill);
-    button->setColor(BUTTON_HOVER, kHover);
+    button->setColor(BUTTON_LINE, LINE);
+    button->setColor(BUTTON_DISABLED_LINE, DISABLED);
+    button->setColor(BUTTON_LATCHED_LINE, LATCHED);
+    button->setColor(BUTTON_FILL, FILL);
+    button->setColor(BUTTON_HOVER, HOVER);
     for (IText* text : {button->getTextDrawer(), button->getSecondTextDrawer()}) {
-      text->setColor(TEXT_NORMAL, kText);
-      text->setColor(TEXT_DIM, kDim);
-      text->setColor(TEXT_ON_FILL, kOnFill);
+      text->setColor(TEXT_NORMAL, TEXT);
+      text->setColor(TEXT_DIM, DIM);
+      text->setColor(TEXT_ON_FILL, ON_FILL);
     }
   }
 
   // Paints the look into a fresh area of the background colour.
-  void paint(ButtonLook look, DrawRect rect = kAll) {
-    tintery::test::prepare(dc, W, H, kBack);
+  void paint(ButtonLook look, DrawRect rect = ALL) {
+    tintery::test::prepare(dc, W, H, BACK);
     if (look.font == nullptr) look.font = font.get();
     button->paint(dc, rect, look);
   }
@@ -109,7 +109,7 @@ class ButtonDrawer : public ::testing::Test {
 };
 
 // The pixels of `rings` nested one-pixel frames along the inside of the area.
-Pixels rings(int count, DrawRect r = kAll) {
+Pixels rings(int count, DrawRect r = ALL) {
   Pixels pixels;
   for (int i = 0; i < count; ++i)
     for (int y = r.top + i; y < r.bottom - i; ++y)
@@ -122,7 +122,7 @@ Pixels rings(int count, DrawRect r = kAll) {
 TEST_F(ButtonDrawer, NothingIsPaintedIntoAnEmptyRectangle) {
   paint(Look().at(LOOK_PRESSED).with(u"#X").latch(), {10, 10, 10, 25});
   paint(Look().with(u"OK"), {10, 10, 30, 5});
-  EXPECT_EQ(countColor(dc, kAll, kBack), W * H);
+  EXPECT_EQ(countColor(dc, ALL, BACK), W * H);
 }
 
 TEST_F(ButtonDrawer, FrameStylesGiveNoOneOrTwoPixelOutlines) {
@@ -133,19 +133,19 @@ TEST_F(ButtonDrawer, FrameStylesGiveNoOneOrTwoPixelOutlines) {
     int outlineRings;
     bool filled;
   };
-  for (const Case& c : {Case{0, false, kLine, 0, false}, Case{0, true, kLatched, 0, true},
-                        Case{1, false, kLine, 1, false}, Case{1, true, kLatched, 1, true},
-                        Case{2, false, kLine, 2, false}, Case{2, true, kLatched, 2, true}}) {
+  for (const Case& c : {Case{0, false, LINE, 0, false}, Case{0, true, LATCHED, 0, true},
+                        Case{1, false, LINE, 1, false}, Case{1, true, LATCHED, 1, true},
+                        Case{2, false, LINE, 2, false}, Case{2, true, LATCHED, 2, true}}) {
     SCOPED_TRACE(testing::Message() << "style " << c.style << " latched " << c.latched);
     button->setFrameStyle(c.style);
     paint(Look().latch(c.latched));
     EXPECT_EQ(pixelsOf(c.outline), rings(c.outlineRings));
     // Latched buttons are filled inside their outermost ring, under the outline.
-    EXPECT_EQ(colorAt(dc, W / 2, H / 2), c.filled ? kFill : kBack);
-    EXPECT_EQ(colorAt(dc, 0, 0), c.outlineRings > 0 ? c.outline : kBack);
+    EXPECT_EQ(colorAt(dc, W / 2, H / 2), c.filled ? FILL : BACK);
+    EXPECT_EQ(colorAt(dc, 0, 0), c.outlineRings > 0 ? c.outline : BACK);
     if (c.filled) {
-      EXPECT_EQ(pixelsOf(kFill).size(),
-                (W - 2) * (H - 2) - rings(std::max(0, c.outlineRings - 1), kAll.inset(1)).size());
+      EXPECT_EQ(pixelsOf(FILL).size(),
+                (W - 2) * (H - 2) - rings(std::max(0, c.outlineRings - 1), ALL.inset(1)).size());
     }
   }
   button->setFrameStyle(7);
@@ -161,54 +161,54 @@ TEST_F(ButtonDrawer, OutlineFollowsTheLookStateAndTheLatchedLookSwapsHoverAndPre
     raised.insert({W - 2, y}), sunken.insert({1, y});
 
   paint(Look().at(LOOK_NORMAL));
-  EXPECT_EQ(pixelsOf(kLine), normal);
+  EXPECT_EQ(pixelsOf(LINE), normal);
   paint(Look().at(LOOK_HOVER));
-  EXPECT_EQ(pixelsOf(kLine), raised);
-  EXPECT_EQ(colorAt(dc, W / 2, H / 2), kBack);
+  EXPECT_EQ(pixelsOf(LINE), raised);
+  EXPECT_EQ(colorAt(dc, W / 2, H / 2), BACK);
   paint(Look().at(LOOK_PRESSED));
-  EXPECT_EQ(pixelsOf(kLine), sunken);
-  EXPECT_EQ(colorAt(dc, W / 2, H / 2), kFill);  // pressed buttons show the fill
+  EXPECT_EQ(pixelsOf(LINE), sunken);
+  EXPECT_EQ(colorAt(dc, W / 2, H / 2), FILL);  // pressed buttons show the fill
 
   paint(Look().at(LOOK_HOVER).latch());
-  EXPECT_EQ(pixelsOf(kLatched), sunken);
+  EXPECT_EQ(pixelsOf(LATCHED), sunken);
   paint(Look().at(LOOK_PRESSED).latch());
-  EXPECT_EQ(pixelsOf(kLatched), raised);
+  EXPECT_EQ(pixelsOf(LATCHED), raised);
 
   button->setHoverFill(true);
   paint(Look().at(LOOK_HOVER));
-  EXPECT_EQ(colorAt(dc, W / 2, H / 2), kHover);
+  EXPECT_EQ(colorAt(dc, W / 2, H / 2), HOVER);
 }
 
 TEST_F(ButtonDrawer, DisabledButtonsUseTheDisabledLineColour) {
   paint(Look().with(u"#Stop").disabled().latch());
-  EXPECT_EQ(pixelsOf(kDisabled).count({0, 0}), 1u);
-  EXPECT_EQ(colorAt(dc, W / 2, H / 2), kDisabled);  // the glyph too
-  EXPECT_TRUE(pixelsOf(kLatched).empty());
+  EXPECT_EQ(pixelsOf(DISABLED).count({0, 0}), 1u);
+  EXPECT_EQ(colorAt(dc, W / 2, H / 2), DISABLED);  // the glyph too
+  EXPECT_TRUE(pixelsOf(LATCHED).empty());
   button->setOutlineDisabled(false);
   paint(Look().disabled());
-  EXPECT_TRUE(pixelsOf(kDisabled).empty());
+  EXPECT_TRUE(pixelsOf(DISABLED).empty());
 }
 
 TEST_F(ButtonDrawer, FlatButtonsAreOutlinedOnlyWhenLatchedOrAskedTo) {
   paint(Look().at(LOOK_HOVER).flat());
-  EXPECT_EQ(countColor(dc, kAll, kBack), W * H);
+  EXPECT_EQ(countColor(dc, ALL, BACK), W * H);
 
   // The flat outline leaves out the corners.
   paint(Look().at(LOOK_PRESSED).flat().outlined());
   Pixels flat = rings(1);
   for (auto corner : {std::pair{0, 0}, {W - 1, 0}, {0, H - 1}, {W - 1, H - 1}})
     flat.erase(corner);
-  EXPECT_EQ(pixelsOf(kLine), flat);
-  EXPECT_TRUE(pixelsOf(kFill).empty());
+  EXPECT_EQ(pixelsOf(LINE), flat);
+  EXPECT_TRUE(pixelsOf(FILL).empty());
 
   // Latched: filled over the whole rectangle with the outline around it...
   paint(Look().flat().latch());
-  EXPECT_EQ(pixelsOf(kLatched), rings(1));
-  EXPECT_EQ(colorAt(dc, 1, 1), kFill);
+  EXPECT_EQ(pixelsOf(LATCHED), rings(1));
+  EXPECT_EQ(colorAt(dc, 1, 1), FILL);
   // ...from one pixel lower with the flat-outline switch on.
   paint(Look().flat().latch().outlined());
-  EXPECT_EQ(pixelsOf(kLatched), rings(1, {0, 1, W, H}));
-  EXPECT_EQ(colorAt(dc, 5, 0), kBack);
+  EXPECT_EQ(pixelsOf(LATCHED), rings(1, {0, 1, W, H}));
+  EXPECT_EQ(colorAt(dc, 5, 0), BACK);
 }
 
 TEST_F(ButtonDrawer, PressOffsetMovesTheContent) {
@@ -224,9 +224,9 @@ TEST_F(ButtonDrawer, PressOffsetMovesTheContent) {
   // hovered one.
   button->setFrameStyle(0);
   paint(Look().at(LOOK_HOVER).with(u"#Stop"));
-  const DrawRect hovered = inkBounds(dc, kBack);
+  const DrawRect hovered = inkBounds(dc, BACK);
   paint(Look().at(LOOK_PRESSED).with(u"#Stop"));
-  const DrawRect pressed = inkBounds(dc, kBack);
+  const DrawRect pressed = inkBounds(dc, BACK);
   ASSERT_FALSE(hovered.isEmpty());
   EXPECT_EQ(pressed, hovered.moved(2, 2));
 }
@@ -234,45 +234,45 @@ TEST_F(ButtonDrawer, PressOffsetMovesTheContent) {
 TEST_F(ButtonDrawer, TextsAreWrittenInTheTextDrawersColours) {
   button->setFrameStyle(0);
   paint(Look().with(u"OK"));
-  EXPECT_GT(countColor(dc, kAll, kText), 10);
-  EXPECT_EQ(countColor(dc, kAll, kText) + countColor(dc, kAll, kBack), W * H);
+  EXPECT_GT(countColor(dc, ALL, TEXT), 10);
+  EXPECT_EQ(countColor(dc, ALL, TEXT) + countColor(dc, ALL, BACK), W * H);
   paint(Look().with(u"OK").disabled());
-  EXPECT_GT(countColor(dc, kAll, kDim), 10);
-  EXPECT_EQ(countColor(dc, kAll, kText), 0);
+  EXPECT_GT(countColor(dc, ALL, DIM), 10);
+  EXPECT_EQ(countColor(dc, ALL, TEXT), 0);
   paint(Look().with(u"OK").latch());
-  EXPECT_GT(countColor(dc, kAll, kOnFill), 10);
-  EXPECT_EQ(countColor(dc, kAll, kText), 0);
+  EXPECT_GT(countColor(dc, ALL, ON_FILL), 10);
+  EXPECT_EQ(countColor(dc, ALL, TEXT), 0);
   // Glyphs on the fill too, so that a fill in the line colour cannot hide them.
   paint(Look().with(u"#Stop").latch());
-  EXPECT_EQ(colorAt(dc, W / 2, H / 2), kOnFill);
+  EXPECT_EQ(colorAt(dc, W / 2, H / 2), ON_FILL);
   paint(Look().with(u"#Stop").at(LOOK_PRESSED));  // style 0: pressed buttons are not filled
-  EXPECT_EQ(colorAt(dc, W / 2, H / 2), kLine);
+  EXPECT_EQ(colorAt(dc, W / 2, H / 2), LINE);
   button->setFrameStyle(1);
   paint(Look().with(u"#Stop").at(LOOK_PRESSED));
-  EXPECT_EQ(colorAt(dc, W / 2, H / 2), kOnFill);
+  EXPECT_EQ(colorAt(dc, W / 2, H / 2), ON_FILL);
 }
 
 TEST_F(ButtonDrawer, CloseGlyphIsDrawnInTheLineColourAndUnknownNamesShowTheirText) {
   button->setFrameStyle(0);
   paint(Look().with(u"#X"));
-  const DrawRect content = button->getContentRect(kAll, LOOK_NORMAL);
+  const DrawRect content = button->getContentRect(ALL, LOOK_NORMAL);
   // Both diagonals of the square centred in the content cross in its middle.
   const int side = std::min(content.width(), content.height());
   const int x0 = content.left + (content.width() - side) / 2,
             y0 = content.top + (content.height() - side) / 2;
-  EXPECT_EQ(colorAt(dc, x0 + side / 2, y0 + side / 2), kLine);
-  EXPECT_EQ(colorAt(dc, x0 + side / 6, y0 + side / 6), kLine);
-  EXPECT_EQ(colorAt(dc, x0 + side - 1 - side / 6, y0 + side / 6), kLine);
-  EXPECT_EQ(colorAt(dc, x0 + side / 2, y0 + side / 6), kBack);
-  EXPECT_EQ(countColor(dc, kAll, kText), 0);
-  const Pixels close = pixelsOf(kLine);
+  EXPECT_EQ(colorAt(dc, x0 + side / 2, y0 + side / 2), LINE);
+  EXPECT_EQ(colorAt(dc, x0 + side / 6, y0 + side / 6), LINE);
+  EXPECT_EQ(colorAt(dc, x0 + side - 1 - side / 6, y0 + side / 6), LINE);
+  EXPECT_EQ(colorAt(dc, x0 + side / 2, y0 + side / 6), BACK);
+  EXPECT_EQ(countColor(dc, ALL, TEXT), 0);
+  const Pixels close = pixelsOf(LINE);
 
   paint(Look().with(u"#Xylophone"));
-  EXPECT_EQ(countColor(dc, kAll, kLine), 0);
-  EXPECT_GT(countColor(dc, kAll, kText), 10);
+  EXPECT_EQ(countColor(dc, ALL, LINE), 0);
+  EXPECT_GT(countColor(dc, ALL, TEXT), 10);
   paint(Look().with(u"#x"));  // names are case-sensitive
-  EXPECT_EQ(countColor(dc, kAll, kLine), 0);
-  EXPECT_GT(countColor(dc, kAll, kText), 0);
+  EXPECT_EQ(countColor(dc, ALL, LINE), 0);
+  EXPECT_GT(countColor(dc, ALL, TEXT), 0);
   EXPECT_FALSE(close.empty());
 }
 
@@ -288,15 +288,15 @@ TEST_F(ButtonDrawer, EveryGlyphHasItsOwnShapeInsideTheContent) {
   EXPECT_EQ(std::vector<std::u16string_view>(names.begin(), names.end()), expected);
 
   button->setFrameStyle(0);
-  const DrawRect content = button->getContentRect(kAll, LOOK_NORMAL);
+  const DrawRect content = button->getContentRect(ALL, LOOK_NORMAL);
   std::set<Pixels> shapes;
   for (std::u16string_view name : expected) {
     SCOPED_TRACE(s::str::utf16ToUtf8(name));
     paint(Look().with(name));
-    const Pixels ink = pixelsOf(kLine);
+    const Pixels ink = pixelsOf(LINE);
     EXPECT_FALSE(ink.empty());
-    EXPECT_EQ(ink.size() + countColor(dc, kAll, kBack), static_cast<size_t>(W * H));
-    const DrawRect bounds = inkBounds(dc, kBack);
+    EXPECT_EQ(ink.size() + countColor(dc, ALL, BACK), static_cast<size_t>(W * H));
+    const DrawRect bounds = inkBounds(dc, BACK);
     EXPECT_GE(bounds.left, content.left);
     EXPECT_GE(bounds.top, content.top);
     EXPECT_LE(bounds.right, content.right);
@@ -308,14 +308,14 @@ TEST_F(ButtonDrawer, EveryGlyphHasItsOwnShapeInsideTheContent) {
 
 TEST_F(ButtonDrawer, ColourSwatchesShowTheirColourInABlackFrame) {
   button->setFrameStyle(0);
-  const DrawRect content = button->getContentRect(kAll, LOOK_NORMAL);
+  const DrawRect content = button->getContentRect(ALL, LOOK_NORMAL);
   // As a button's setColor(0x99, 0x66, 0x33) names it: blue, green, red.
   paint(Look().with(u"#Color-00336699"));
   EXPECT_EQ(colorAt(dc, content.left, content.top), rgb(0, 0, 0));
   EXPECT_EQ(colorAt(dc, content.right - 1, content.bottom - 1), rgb(0, 0, 0));
   EXPECT_EQ(countColor(dc, content.inset(1), rgb(0x99, 0x66, 0x33)),
             content.inset(1).width() * content.inset(1).height());
-  EXPECT_EQ(colorAt(dc, content.left - 1, content.top), kBack);
+  EXPECT_EQ(colorAt(dc, content.left - 1, content.top), BACK);
 
   Color parsed = 0;
   EXPECT_TRUE(button::win::parseSwatch(u"#Color-ff00FF80", parsed));
@@ -329,7 +329,7 @@ TEST_F(ButtonDrawer, ColourSwatchesShowTheirColourInABlackFrame) {
   // Digits that are not all hexadecimal paint nothing at all.
   for (std::u16string_view bad : {u"#Color-12xz56", u"#Color-"}) {
     paint(Look().with(bad));
-    EXPECT_EQ(countColor(dc, kAll, kBack), W * H);
+    EXPECT_EQ(countColor(dc, ALL, BACK), W * H);
   }
 }
 
@@ -342,13 +342,13 @@ TEST_F(ButtonDrawer, GlyphSheetForLookingAt) {
                                          button::win::glyphNames().end());
   names.push_back(u"#Color-000080ff");
   const int sizes[] = {13, 17, 25, 41};
-  constexpr int kCell = 48;
+  constexpr int CELL = 48;
   MemDC sheet;
-  ASSERT_TRUE(sheet.create(static_cast<int>(names.size()) * kCell, 5 * kCell));
-  sheet.fillRect({0, 0, sheet.getWidth(), sheet.getHeight()}, kBack);
+  ASSERT_TRUE(sheet.create(static_cast<int>(names.size()) * CELL, 5 * CELL));
+  sheet.fillRect({0, 0, sheet.getWidth(), sheet.getHeight()}, BACK);
   for (int row = 0; row < 4; ++row) {
     for (size_t i = 0; i < names.size(); ++i) {
-      const int x = static_cast<int>(i) * kCell + 2, y = row * kCell + 2, side = sizes[row] + 4;
+      const int x = static_cast<int>(i) * CELL + 2, y = row * CELL + 2, side = sizes[row] + 4;
       button->paint(sheet, {x, y, x + side, y + side}, Look().with(names[i]).in(font.get()));
     }
   }
@@ -361,7 +361,7 @@ TEST_F(ButtonDrawer, GlyphSheetForLookingAt) {
   int x = 2;
   for (const Look& look : looks) {
     Look inFont = look;
-    button->paint(sheet, {x, 4 * kCell + 4, x + 60, 4 * kCell + 28}, inFont.in(font.get()));
+    button->paint(sheet, {x, 4 * CELL + 4, x + 60, 4 * CELL + 28}, inFont.in(font.get()));
     x += 66;
   }
   const auto path = std::filesystem::path(folder) / "glyphs.png";

@@ -16,10 +16,10 @@ using tintery::test::colorAt;
 using tintery::test::countColor;
 using MenuDrawer = s::gui::drawer::menu::win::Basic;
 
-constexpr Color kBack = rgb(255, 255, 255);
-constexpr Color kTitle = rgb(0, 0, 0);
-constexpr Color kHoverText = rgb(250, 250, 0);
-constexpr Color kFill = rgb(0, 128, 0);
+constexpr Color BACK = rgb(255, 255, 255);
+constexpr Color TITLE = rgb(0, 0, 0);
+constexpr Color HOVER_TEXT = rgb(250, 250, 0);
+constexpr Color FILL = rgb(0, 128, 0);
 constexpr int W = 300, H = 40;
 
 // The smallest rectangle inside `area` holding pixels of `color`.
@@ -39,8 +39,8 @@ DrawRect inkOf(MemDC& dc, const DrawRect& area, Color color) {
 class MenuDrawerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    tintery::test::prepare(dc, W, H, kBack);
-    menu->setColor(MENU_HOVER_FILL, kFill);
+    tintery::test::prepare(dc, W, H, BACK);
+    menu->setColor(MENU_HOVER_FILL, FILL);
   }
 
   MenuBarSizes measure(int hm, int vm, bool single = false) {
@@ -60,14 +60,14 @@ class MenuDrawerTest : public ::testing::Test {
   }
 
   void repaint(const MenuBarLook& bar, DrawRect area = {10, 5, W - 10, H - 5}) {
-    dc.fillRect({0, 0, W, H}, kBack);
+    dc.fillRect({0, 0, W, H}, BACK);
     menu->paint(dc, area, bar);
   }
 
   MemDC dc;
   s::thread::Owned<MenuDrawer> menu = s::thread::obtainOwned<MenuDrawer>();
-  s::thread::Owned<s::gui::win::Font> font = tintery::test::crispFont(kTitle);
-  s::thread::Owned<s::gui::win::Font> hoverFont = tintery::test::crispFont(kHoverText);
+  s::thread::Owned<s::gui::win::Font> font = tintery::test::crispFont(TITLE);
+  s::thread::Owned<s::gui::win::Font> hoverFont = tintery::test::crispFont(HOVER_TEXT);
   std::array<MenuTitle, 3> titles{MenuTitle{u"File", {}}, MenuTitle{u"Edit", {}},
                                   MenuTitle{u"Help", {}}};
 };
@@ -101,51 +101,51 @@ TEST_F(MenuDrawerTest, MeasuringLaysTitlesOutWithoutGapsAndSumsTheBar) {
 TEST_F(MenuDrawerTest, TitlesAreWrittenInsideTheirMarginsInTheFirstFont) {
   measure(6, 3);
   repaint(look(), {0, 0, 0, H});
-  EXPECT_EQ(countColor(dc, {0, 0, W, H}, kBack), W * H);  // empty area
+  EXPECT_EQ(countColor(dc, {0, 0, W, H}, BACK), W * H);  // empty area
 
   repaint(look());
   for (const MenuTitle& title : titles) {
     const DrawRect inner = title.rect.moved(10, 5).inset(6, 3, 6, 3);
-    const DrawRect ink = inkOf(dc, title.rect.moved(10, 5), kTitle);
+    const DrawRect ink = inkOf(dc, title.rect.moved(10, 5), TITLE);
     ASSERT_FALSE(ink.isEmpty());
     EXPECT_GE(ink.left, inner.left);
     EXPECT_GE(ink.top, inner.top);
     EXPECT_LE(ink.right, inner.right);
     EXPECT_LE(ink.bottom, inner.bottom);
   }
-  EXPECT_EQ(countColor(dc, {0, 0, W, H}, kFill), 0);
+  EXPECT_EQ(countColor(dc, {0, 0, W, H}, FILL), 0);
 }
 
 TEST_F(MenuDrawerTest, HotTitleGetsTheHoverFillExceptTheLastAndMovesWithThePress) {
   measure(6, 3);
   repaint(look(1));
   const DrawRect hot = titles[1].rect.moved(10, 5);
-  EXPECT_EQ(countColor(dc, hot, kFill) + countColor(dc, hot, kHoverText),
+  EXPECT_EQ(countColor(dc, hot, FILL) + countColor(dc, hot, HOVER_TEXT),
             hot.width() * hot.height());
-  EXPECT_GT(countColor(dc, hot, kHoverText), 0);
-  EXPECT_EQ(countColor(dc, {0, 0, W, H}, kFill), countColor(dc, hot, kFill));
-  const DrawRect released = inkOf(dc, hot, kHoverText);
+  EXPECT_GT(countColor(dc, hot, HOVER_TEXT), 0);
+  EXPECT_EQ(countColor(dc, {0, 0, W, H}, FILL), countColor(dc, hot, FILL));
+  const DrawRect released = inkOf(dc, hot, HOVER_TEXT);
 
   repaint(look(1, true));
-  const DrawRect pressed = inkOf(dc, hot, kHoverText);
+  const DrawRect pressed = inkOf(dc, hot, HOVER_TEXT);
   EXPECT_EQ(pressed, released);  // no press offset yet
 
   menu->setPressOffset(true);
   repaint(look(1, false));
-  const DrawRect up = inkOf(dc, hot, kHoverText);
+  const DrawRect up = inkOf(dc, hot, HOVER_TEXT);
   repaint(look(1, true));
-  const DrawRect down = inkOf(dc, hot, kHoverText);
+  const DrawRect down = inkOf(dc, hot, HOVER_TEXT);
   EXPECT_EQ(up, released.moved(-1, -1));
   EXPECT_EQ(down, released.moved(1, 1));
 
   // The last title is never filled; neither is any title with the fill off.
   repaint(look(2));
-  EXPECT_EQ(countColor(dc, {0, 0, W, H}, kFill), 0);
-  EXPECT_GT(countColor(dc, {0, 0, W, H}, kTitle), 0);
+  EXPECT_EQ(countColor(dc, {0, 0, W, H}, FILL), 0);
+  EXPECT_GT(countColor(dc, {0, 0, W, H}, TITLE), 0);
   menu->setHoverFill(false);
   repaint(look(0));
-  EXPECT_EQ(countColor(dc, {0, 0, W, H}, kFill), 0);
-  EXPECT_EQ(countColor(dc, {0, 0, W, H}, kHoverText), 0);
+  EXPECT_EQ(countColor(dc, {0, 0, W, H}, FILL), 0);
+  EXPECT_EQ(countColor(dc, {0, 0, W, H}, HOVER_TEXT), 0);
 }
 
 TEST_F(MenuDrawerTest, LastTitleMovesToTheRightEdgeAndKeepsItsPlaceWhenPressed) {
@@ -156,19 +156,19 @@ TEST_F(MenuDrawerTest, LastTitleMovesToTheRightEdgeAndKeepsItsPlaceWhenPressed) 
   const DrawRect area{10, 5, W - 10, H - 5};
   const int width = titles[2].rect.width();
   const DrawRect moved{area.right - width, area.top, area.right, area.top + titles[2].rect.bottom};
-  const DrawRect ink = inkOf(dc, {0, 0, W, H}, kTitle);
+  const DrawRect ink = inkOf(dc, {0, 0, W, H}, TITLE);
   EXPECT_LE(ink.right, moved.right - 6);
-  EXPECT_EQ(countColor(dc, moved, kTitle) > 0, true);
+  EXPECT_EQ(countColor(dc, moved, TITLE) > 0, true);
   // "File" and "Edit" stay where they were; nothing lies between them and "Help".
-  EXPECT_EQ(countColor(dc, {titles[1].rect.right + 10, 0, moved.left, H}, kTitle), 0);
+  EXPECT_EQ(countColor(dc, {titles[1].rect.right + 10, 0, moved.left, H}, TITLE), 0);
 
   menu->setPressOffset(true);
   bar.hot = 2;
   repaint(bar);
-  const DrawRect released = inkOf(dc, moved, kTitle);
+  const DrawRect released = inkOf(dc, moved, TITLE);
   bar.pressed = true;
   repaint(bar);
-  const DrawRect pressed = inkOf(dc, moved, kTitle);
+  const DrawRect pressed = inkOf(dc, moved, TITLE);
   EXPECT_EQ(pressed, released.moved(0, 2));
 }
 
@@ -180,23 +180,23 @@ TEST_F(MenuDrawerTest, SpecialLastTitleHasItsOwnColourForItselfOnly) {
   const Color special = rgb(0, 0, 204);
   const DrawRect last = titles[2].rect.moved(10, 5);
   EXPECT_GT(countColor(dc, last, special), 0);
-  EXPECT_EQ(countColor(dc, last, kTitle), 0);
+  EXPECT_EQ(countColor(dc, last, TITLE), 0);
   EXPECT_EQ(countColor(dc, titles[0].rect.moved(10, 5), special), 0);
-  EXPECT_EQ(font->getTextColor(), kTitle);  // the bar's font is left alone
+  EXPECT_EQ(font->getTextColor(), TITLE);  // the bar's font is left alone
 
   // While hot it is bold, and it never gets the fill.
   const int plain = countColor(dc, last, special);
   bar.hot = 2;
   repaint(bar);
   EXPECT_GT(countColor(dc, last, special), plain);
-  EXPECT_EQ(countColor(dc, last, kFill), 0);
+  EXPECT_EQ(countColor(dc, last, FILL), 0);
   EXPECT_FALSE(font->isBold());
 }
 
 TEST_F(MenuDrawerTest, SingleButtonBarIsOneButtonOverTheArea) {
   auto* button = menu->getButtonDrawer();
   button->setColor(button::win::BUTTON_LINE, rgb(200, 0, 0));
-  button->setColor(button::win::BUTTON_FILL, kFill);
+  button->setColor(button::win::BUTTON_FILL, FILL);
   measure(6, 3, true);
   MenuBarLook bar = look(-1);
   bar.singleButton = true;
@@ -204,15 +204,15 @@ TEST_F(MenuDrawerTest, SingleButtonBarIsOneButtonOverTheArea) {
   repaint(bar, area);
   EXPECT_EQ(colorAt(dc, 10, 5), rgb(200, 0, 0));
   EXPECT_EQ(colorAt(dc, 109, 34), rgb(200, 0, 0));
-  EXPECT_EQ(countColor(dc, area, kFill), 0);
-  EXPECT_GT(countColor(dc, area, kTitle), 0);  // "File", the first title
+  EXPECT_EQ(countColor(dc, area, FILL), 0);
+  EXPECT_GT(countColor(dc, area, TITLE), 0);  // "File", the first title
   bar.hot = 0;
   bar.pressed = true;
   repaint(bar, area);
-  EXPECT_EQ(colorAt(dc, 30, 30), kFill);  // pressed
-  bar.hot = 1;                            // another entry hot: entry 0 is drawn normal
+  EXPECT_EQ(colorAt(dc, 30, 30), FILL);  // pressed
+  bar.hot = 1;                           // another entry hot: entry 0 is drawn normal
   repaint(bar, area);
-  EXPECT_EQ(countColor(dc, area, kFill), 0);
+  EXPECT_EQ(countColor(dc, area, FILL), 0);
 }
 
 // Pop-up items: a separator is a thin line; items are as high as their
@@ -248,43 +248,43 @@ TEST_F(MenuDrawerTest, PopupItemsPaint) {
   MenuItemLook item;
   item.font = font.get();
   item.hoverFont = hoverFont.get();
-  item.background = kBack;
+  item.background = BACK;
   item.text = u"Keep on top";
   const auto paint = [&](const MenuItemLook& look) {
-    dc.fillRect({0, 0, W, H}, kBack);
+    dc.fillRect({0, 0, W, H}, BACK);
     menu->paintItem(dc, area, look);
   };
 
   paint(item);
-  EXPECT_GT(countColor(dc, area, kTitle), 0);
-  EXPECT_EQ(countColor(dc, checkColumn, kTitle), 0);
-  EXPECT_EQ(countColor(dc, arrowColumn, kTitle), 0);
-  EXPECT_EQ(countColor(dc, area, kFill), 0);
+  EXPECT_GT(countColor(dc, area, TITLE), 0);
+  EXPECT_EQ(countColor(dc, checkColumn, TITLE), 0);
+  EXPECT_EQ(countColor(dc, arrowColumn, TITLE), 0);
+  EXPECT_EQ(countColor(dc, area, FILL), 0);
 
   item.hot = true;
   item.checked = true;
   item.subMenu = true;
   paint(item);
-  EXPECT_EQ(colorAt(dc, area.left, area.top), kFill);
-  EXPECT_EQ(colorAt(dc, area.right - 1, area.bottom - 1), kFill);
-  EXPECT_GT(countColor(dc, checkColumn, kHoverText), 0);
-  EXPECT_GT(countColor(dc, arrowColumn, kHoverText), 0);
-  EXPECT_EQ(countColor(dc, area, kTitle), 0);
+  EXPECT_EQ(colorAt(dc, area.left, area.top), FILL);
+  EXPECT_EQ(colorAt(dc, area.right - 1, area.bottom - 1), FILL);
+  EXPECT_GT(countColor(dc, checkColumn, HOVER_TEXT), 0);
+  EXPECT_GT(countColor(dc, arrowColumn, HOVER_TEXT), 0);
+  EXPECT_EQ(countColor(dc, area, TITLE), 0);
 
   item.enabled = false;
   paint(item);
   const Color grey = rgb((0 + 255) / 2, (0 + 255) / 2, (0 + 255) / 2);
-  EXPECT_EQ(countColor(dc, area, kFill), 0);
+  EXPECT_EQ(countColor(dc, area, FILL), 0);
   EXPECT_GT(countColor(dc, checkColumn, grey), 0);
   EXPECT_GT(countColor(dc, area, grey), countColor(dc, checkColumn, grey));
-  EXPECT_EQ(countColor(dc, area, kTitle), 0);
+  EXPECT_EQ(countColor(dc, area, TITLE), 0);
 
   MenuItemLook separator;
   separator.separator = true;
   menu->setColor(MENU_TEXT, rgb(9, 9, 9));
   paint(separator);
   EXPECT_EQ(colorAt(dc, 110, 17), rgb(9, 9, 9));
-  EXPECT_EQ(colorAt(dc, 110, 15), kBack);
+  EXPECT_EQ(colorAt(dc, 110, 15), BACK);
 }
 
 }  // namespace

@@ -31,10 +31,10 @@ using namespace s::gui::drawer;
 using s::gui::win::MemDC;
 
 void paintPanel(MemDC& dc, ISkin& skin, int left, int top) {
-  constexpr int kWidth = 220, kHeight = 250;
+  constexpr int WIDTH = 220, HEIGHT = 250;
   auto font = s::thread::obtainOwned<s::gui::win::Font>();
   font->setTextColor(skin.getText()->getColor(TEXT_NORMAL));
-  skin.getWindow()->paint(dc, {left, top, left + kWidth, top + kHeight});
+  skin.getWindow()->paint(dc, {left, top, left + WIDTH, top + HEIGHT});
 
   std::array<MenuTitle, 3> titles{MenuTitle{u"File", {}}, MenuTitle{u"View", {}},
                                   MenuTitle{u"Help", {}}};
@@ -50,7 +50,7 @@ void paintPanel(MemDC& dc, ISkin& skin, int left, int top) {
   bar.verticalMargin = 2;
   bar.hot = 1;
   bar.lastRight = true;
-  skin.getMenu()->paint(dc, {left + 2, top + 2, left + kWidth - 2, top + 22}, bar);
+  skin.getMenu()->paint(dc, {left + 2, top + 2, left + WIDTH - 2, top + 22}, bar);
 
   const int x = left + 8;
   int y = top + 26;
@@ -104,11 +104,10 @@ void paintPanel(MemDC& dc, ISkin& skin, int left, int top) {
   std::array<TabTitle, 2> tabs{TabTitle{u"Hue", {}}, TabTitle{u"Saturation", {}}};
   skin.getTabBox()->measure(dc, tabs, *font);
   skin.getTabBox()->paint(dc, {x, y, x + 170, y + 50}, tabs, 1, *font);
-  skin.getCounter()->paint(dc, {x, top + kHeight - 34, x + 170, top + kHeight - 24}, 0, 100, 60);
-  skin.getStatusBar()->paint(dc,
-                             {left + 1, top + kHeight - 18, left + kWidth - 1, top + kHeight - 1});
-  skin.getStatusBar()->paintGrip(
-      dc, {left + 1, top + kHeight - 18, left + kWidth - 1, top + kHeight - 1});
+  skin.getCounter()->paint(dc, {x, top + HEIGHT - 34, x + 170, top + HEIGHT - 24}, 0, 100, 60);
+  skin.getStatusBar()->paint(dc, {left + 1, top + HEIGHT - 18, left + WIDTH - 1, top + HEIGHT - 1});
+  skin.getStatusBar()->paintGrip(dc,
+                                 {left + 1, top + HEIGHT - 18, left + WIDTH - 1, top + HEIGHT - 1});
 }
 
 TEST(SkinSheet, EveryControlInEveryThemeForLookingAt) {

@@ -102,8 +102,8 @@ TEST_F(ThreadTest, SendOnTheWindowThreadRunsDirectly) {
 // the same moment: each runs what the other sends while it waits, so both
 // handlers finish.
 TEST_F(ThreadTest, TwoThreadsSendingToEachOtherBothFinish) {
-  constexpr std::int32_t kStart = 1030;
-  constexpr std::int32_t kReply = 1031;
+  constexpr std::int32_t START = 1030;
+  constexpr std::int32_t REPLY = 1031;
   std::unique_ptr<native::IUiThread> second = native::x11::X11Toolkit::instance().startUiThread();
   ASSERT_NE(second, nullptr);
   TestHook secondHook;
@@ -117,7 +117,7 @@ TEST_F(ThreadTest, TwoThreadsSendingToEachOtherBothFinish) {
   const auto crossSend = [&](native::INativeWindow* target) {
     return [&, target](NativeMessage& message) {
       if (message.kind != MessageKind::Private) return false;
-      if (message.code == kReply) {
+      if (message.code == REPLY) {
         ++replies;
         return true;
       }
@@ -126,7 +126,7 @@ TEST_F(ThreadTest, TwoThreadsSendingToEachOtherBothFinish) {
       waitUntil([&] { return started.load() == 2; });
       NativeMessage reply;
       reply.kind = MessageKind::Private;
-      reply.code = kReply;
+      reply.code = REPLY;
       target->send(reply);
       ++finished;
       return true;
@@ -136,7 +136,7 @@ TEST_F(ThreadTest, TwoThreadsSendingToEachOtherBothFinish) {
   secondHook.before = crossSend(top);
   NativeMessage start;
   start.kind = MessageKind::Private;
-  start.code = kStart;
+  start.code = START;
   top->post(start);
   other->post(start);
   EXPECT_TRUE(waitUntil([&] { return finished.load() == 2; }));

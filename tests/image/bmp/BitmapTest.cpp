@@ -31,11 +31,11 @@ using tintery::test::MemoryInputStream;
 using tintery::test::MemoryOutputStream;
 using Pixel = std::array<std::uint8_t, 4>;  // blue, green, red, alpha
 
-const std::string kData = std::string(TINTERY_TEST_DATA) + "/bmp/";
+const std::string DATA = std::string(TINTERY_TEST_DATA) + "/bmp/";
 
 s::thread::Owned<Bitmap> load(const std::string& name) {
   auto bitmap = own(Bitmap::obtain());
-  bitmap->loadFromFile(s::str::utf8ToUtf16(kData + name));
+  bitmap->loadFromFile(s::str::utf8ToUtf16(DATA + name));
   return bitmap;
 }
 
@@ -267,7 +267,7 @@ TEST(BitmapRead, DamagedFilesAreRefusedOrDecodedAsFarAsTheyGo) {
   EXPECT_EQ(load("bad/shortfile.bmp")->getProblem(), "truncated pixel data");
 
   // Every prefix of a valid file is handled without reading past its end.
-  std::ifstream in(kData + "good/pal4rle.bmp", std::ios::binary);
+  std::ifstream in(DATA + "good/pal4rle.bmp", std::ios::binary);
   const std::vector<std::uint8_t> whole{std::istreambuf_iterator<char>(in), {}};
   for (std::size_t length = 0; length < whole.size(); length += 7) {
     MemoryInputStream stream({whole.begin(), whole.begin() + static_cast<long>(length)});
@@ -317,7 +317,7 @@ TEST(BitmapRead, DataForOnlyASliverOfALargePictureIsRefused) {
       MemoryInputStream stream(c.file, seekable);
       auto bitmap = own(Bitmap::obtain());
       EXPECT_EQ(bitmap->read(stream), !c.refused) << seekable;
-      EXPECT_EQ(bitmap->getProblem() == s::image::kSliverProblem, c.refused) << seekable;
+      EXPECT_EQ(bitmap->getProblem() == s::image::SLIVER_PROBLEM, c.refused) << seekable;
       EXPECT_EQ(bitmap->getWidth() == 0, c.refused) << seekable;
     }
   }

@@ -32,20 +32,20 @@ class HsvColourCube : public testing::TestWithParam<Shift> {};
 TEST_P(HsvColourCube, EqualsThePlainRuleForEveryOpaqueColour) {
   const Shift shift = GetParam();
   const HsvShifter shifter(shift.dh, shift.ds, shift.dv);
-  constexpr int kRow = 4096;
-  std::vector<std::uint8_t> in(kRow * 4), fast(kRow * 4), portable(kRow * 4);
+  constexpr int ROW = 4096;
+  std::vector<std::uint8_t> in(ROW * 4), fast(ROW * 4), portable(ROW * 4);
   long mismatches = 0;
-  for (std::uint32_t base = 0; base < (1u << 24); base += kRow) {
-    for (int i = 0; i < kRow; ++i) {
+  for (std::uint32_t base = 0; base < (1u << 24); base += ROW) {
+    for (int i = 0; i < ROW; ++i) {
       const std::uint32_t rgb = base + i;
       in[i * 4 + 0] = rgb & 0xFF;
       in[i * 4 + 1] = (rgb >> 8) & 0xFF;
       in[i * 4 + 2] = (rgb >> 16) & 0xFF;
       in[i * 4 + 3] = 255;
     }
-    shifter.run(in.data(), fast.data(), kRow);
-    shifter.runPortable(in.data(), portable.data(), kRow);
-    for (int i = 0; i < kRow; ++i) {
+    shifter.run(in.data(), fast.data(), ROW);
+    shifter.runPortable(in.data(), portable.data(), ROW);
+    for (int i = 0; i < ROW; ++i) {
       std::uint8_t* expected = &in[i * 4];
       plainHsvPixel(expected, shift.dh, shift.ds, shift.dv);
       const bool fastWrong = std::memcmp(expected, &fast[i * 4], 4) != 0;

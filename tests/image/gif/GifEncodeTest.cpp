@@ -36,7 +36,7 @@ using gif_test::written;
 using s::thread::own;
 using s::thread::Owned;
 
-constexpr int kHueShift = -147;
+constexpr int HUE_SHIFT = -147;
 
 // The decoded set of a file, coalesced as the variant job does.
 Owned<BufferedImageSet> framesOf(Gif& gif) {
@@ -81,10 +81,10 @@ TEST(GifEncode, AnimatedVariantsKeepFramesTimingAndLoopCount) {
       expected.push_back(own(frames->get(i)->copyTo(nullptr)));
       for (int y = 0; y < expected.back()->getHeight(); ++y) {
         for (int x = 0; x < expected.back()->getWidth(); ++x)
-          tintery::test::plainHsvPixel(expected.back()->getRow(y) + x * 4, kHueShift, 0, 0);
+          tintery::test::plainHsvPixel(expected.back()->getRow(y) + x * 4, HUE_SHIFT, 0, 0);
       }
       auto* hsv = s::image::filters::colors::Hsv::obtain();
-      hsv->hueShift = kHueShift;
+      hsv->hueShift = HUE_SHIFT;
       frames->get(i)->addFilter(hsv);
     }
 
@@ -250,7 +250,7 @@ TEST(GifJob, AnimatedGifsGiveAnimatedVariants) {
     for (const std::string& path : variants) {
       const char16_t* format = nullptr;
       ASSERT_TRUE(s::image::detectFormat(s::str::utf8ToUtf16(path), format)) << path;
-      EXPECT_EQ(format, s::image::kFormatGif) << path;
+      EXPECT_EQ(format, s::image::FORMAT_GIF) << path;
       bool ok = false;
       auto variant = readGif(gif_test::readFile(path), &ok);
       ASSERT_TRUE(ok) << path;

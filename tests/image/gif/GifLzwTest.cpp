@@ -23,7 +23,7 @@ using s::image::gif::win::LzwEnd;
 using s::image::gif::win::LzwResult;
 using s::image::gif::win::rowArrival;
 
-constexpr std::uint8_t kUntouched = 0xEE;
+constexpr std::uint8_t UNTOUCHED = 0xEE;
 
 // Pseudo-random indices: nearly every pair of neighbours is new to the code
 // table, so each code defines a new entry.
@@ -51,7 +51,7 @@ Bytes compressed(const Bytes& pixels, int width, int height, int codeSize = 8) {
 
 Bytes decompressed(int codeSize, const Bytes& data, int width, int height, bool interlaced = false,
                    LzwResult* result = nullptr) {
-  Bytes out(static_cast<std::size_t>(width) * height, kUntouched);
+  Bytes out(static_cast<std::size_t>(width) * height, UNTOUCHED);
   const LzwResult r = decodeLzw(codeSize, data.data(), data.size(),
                                 IndexRows{out.data(), width, width, height}, interlaced);
   if (result != nullptr) *result = r;
@@ -171,7 +171,7 @@ TEST(GifLzw, AnAlternatingRowUsesTheEntryBeingDefined) {
 
 TEST(GifLzw, DamagedStreamsStopWithThePixelsDecodedSoFar) {
   // Code size 2: clear 4, end 5, first entry 6, codes of 3 bits at first.
-  constexpr std::uint8_t U = kUntouched;
+  constexpr std::uint8_t U = UNTOUCHED;
   struct Case {
     const char* name;
     int codeSize;

@@ -22,7 +22,7 @@ using gif_test::readGif;
 using gif_test::Rgb;
 using s::thread::own;
 
-const std::vector<Rgb> kColours = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+const std::vector<Rgb> COLOURS = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
 constexpr int R = 0, G = 1, B = 2, W = 3;
 
 // A picture written as rows of letters separated by "/": R, G, B, W for the
@@ -36,8 +36,7 @@ std::string lettersOf(gif_test::BufferedImage& picture) {
       char letter = '?';
       if (p[3] == 0 && p[0] == 0 && p[1] == 0 && p[2] == 0) letter = '.';
       for (int c = 0; c < 4; ++c) {
-        if (p[3] == 255 && p[2] == kColours[c].r && p[1] == kColours[c].g &&
-            p[0] == kColours[c].b) {
+        if (p[3] == 255 && p[2] == COLOURS[c].r && p[1] == COLOURS[c].g && p[0] == COLOURS[c].b) {
           letter = "RGBW"[c];
         }
       }
@@ -163,7 +162,7 @@ TEST(GifRead, DisposalDecidesWhatTheNextFrameIsDrawnOver) {
       {5, "BG"}, {7, "BG"},  // undefined values keep the frame
   };
   for (const Case& c : cases) {
-    const Bytes file = GifBuilder(2, 1, kColours)
+    const Bytes file = GifBuilder(2, 1, COLOURS)
                            .control(1, 0)
                            .image(0, 0, 2, 1, {R, R})
                            .control(c.disposal, 0)
@@ -188,16 +187,16 @@ TEST(GifRead, FramesArePlacedOnTheScreenAndClipped) {
     const char* last;
   } cases[] = {
       {"a frame reaching past the screen",
-       GifBuilder(3, 2, kColours)
+       GifBuilder(3, 2, COLOURS)
            .image(0, 0, 3, 2, {W, W, W, W, W, W})
            .image(2, 1, 2, 2, {R, G, B, B})
            .finish(),
        3, 2, "WWW/WWR"},
       {"a frame wholly outside the screen",
-       GifBuilder(2, 1, kColours).image(0, 0, 2, 1, {W, W}).image(65535, 65535, 1, 1, {R}).finish(),
+       GifBuilder(2, 1, COLOURS).image(0, 0, 2, 1, {W, W}).image(65535, 65535, 1, 1, {R}).finish(),
        2, 1, "WW"},
       {"frames beside the screen, restoring what they covered",
-       GifBuilder(2, 1, kColours)
+       GifBuilder(2, 1, COLOURS)
            .image(0, 0, 2, 1, {W, W})
            .control(3, 0)
            .image(5, 0, 1, 1, {R})
@@ -206,12 +205,12 @@ TEST(GifRead, FramesArePlacedOnTheScreenAndClipped) {
            .finish(),
        2, 1, "WW"},
       {"a still frame smaller than the screen",
-       GifBuilder(3, 1, kColours).image(1, 0, 1, 1, {R}).finish(), 3, 1, ".R."},
+       GifBuilder(3, 1, COLOURS).image(1, 0, 1, 1, {R}).finish(), 3, 1, ".R."},
       // Browsers show such files at the first frame's size, from its corner.
       {"a screen too small for the first frame",
-       GifBuilder(1, 1, kColours).image(5, 5, 3, 1, {R, G, B}).image(1, 0, 1, 1, {W}).finish(), 3,
-       1, "RWB"},
-      {"a screen of no size", GifBuilder(0, 0, kColours).image(0, 0, 2, 1, {G, B}).finish(), 2, 1,
+       GifBuilder(1, 1, COLOURS).image(5, 5, 3, 1, {R, G, B}).image(1, 0, 1, 1, {W}).finish(), 3, 1,
+       "RWB"},
+      {"a screen of no size", GifBuilder(0, 0, COLOURS).image(0, 0, 2, 1, {G, B}).finish(), 2, 1,
        "GB"},
   };
   for (const Case& c : cases) {
@@ -228,7 +227,7 @@ TEST(GifRead, FramesArePlacedOnTheScreenAndClipped) {
 TEST(GifRead, ColoursComeFromTheLocalTheGlobalOrAGreyTable) {
   // Frame 0 uses the global table, frame 1 its own (green first), frame 2
   // an index past the global table's four entries: black.
-  auto gif = readGif(GifBuilder(1, 1, kColours)
+  auto gif = readGif(GifBuilder(1, 1, COLOURS)
                          .image(0, 0, 1, 1, {B})
                          .image(0, 0, 1, 1, {0}, {{0, 255, 0}, {1, 2, 3}})
                          .image(0, 0, 1, 1, {9})
@@ -250,7 +249,7 @@ TEST(GifRead, ColoursComeFromTheLocalTheGlobalOrAGreyTable) {
 }
 
 TEST(GifRead, DamagedFilesKeepWhatCouldBeRead) {
-  const GifBuilder oneFrame = GifBuilder(2, 1, kColours).image(0, 0, 2, 1, {R, G});
+  const GifBuilder oneFrame = GifBuilder(2, 1, COLOURS).image(0, 0, 2, 1, {R, G});
   Bytes cutInData = GifBuilder(oneFrame).image(0, 0, 2, 1, {B, B}).unfinished();
   cutInData.erase(cutInData.end() - 3, cutInData.end());
   Bytes cutAtCodeSize = GifBuilder(oneFrame).image(0, 0, 2, 1, {B, B}).unfinished();
@@ -266,7 +265,7 @@ TEST(GifRead, DamagedFilesKeepWhatCouldBeRead) {
       {"empty", {}, false, 0, "not a GIF file (too short)"},
       {"another format", Bytes(40, 'B'), false, 0, "not a GIF file"},
       {"header cut short", {'G', 'I', 'F', '8', '9', 'a', 1, 0}, false, 0, "truncated file"},
-      {"no frame", GifBuilder(2, 1, kColours).finish(), false, 0, "no image in the file"},
+      {"no frame", GifBuilder(2, 1, COLOURS).finish(), false, 0, "no image in the file"},
       {"no trailer", oneFrame.unfinished(), true, 1, "truncated file (no trailer)"},
       {"cut inside a frame's data", cutInData, true, 2, "truncated file"},
       {"cut before any data of a frame", cutAtCodeSize, true, 1, "truncated file"},
@@ -276,7 +275,7 @@ TEST(GifRead, DamagedFilesKeepWhatCouldBeRead) {
       {"a frame above the pixel limit",
        GifBuilder(oneFrame).image(0, 0, 65535, 65535, {R}).finish(), true, 1, "frame too large"},
       {"a screen above the pixel limit",
-       GifBuilder(65535, 65535, kColours).image(0, 0, 1, 1, {R}).finish(), false, 0,
+       GifBuilder(65535, 65535, COLOURS).image(0, 0, 1, 1, {R}).finish(), false, 0,
        "image too large"},
       {"code size 1",
        GifBuilder(oneFrame).raw({0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 1, 1, 0, 0}).finish(), true, 1,
@@ -285,19 +284,19 @@ TEST(GifRead, DamagedFilesKeepWhatCouldBeRead) {
        GifBuilder(oneFrame).raw({0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 12, 1, 0, 0}).finish(), true, 1,
        "damaged image data"},
       {"a code beyond the table",
-       GifBuilder(2, 1, kColours)
+       GifBuilder(2, 1, COLOURS)
            .raw({0x2C, 0, 0, 0, 0, 2, 0, 1, 0, 0, 2})
            .subBlocks(packCodes({4, 1, 7, 5}, 3))
            .finish(),
        true, 1, "damaged image data"},
       {"an end code before the last pixel",
-       GifBuilder(2, 1, kColours)
+       GifBuilder(2, 1, COLOURS)
            .raw({0x2C, 0, 0, 0, 0, 2, 0, 1, 0, 0, 2})
            .subBlocks(packCodes({4, 1, 5}, 3))
            .finish(),
        true, 1, "image data ends early"},
       {"stray bytes and odd extensions",
-       GifBuilder(2, 1, kColours)
+       GifBuilder(2, 1, COLOURS)
            .raw({0x00, 0x47, 0x99})                 // stray bytes
            .raw({0x21, 0xF9, 0x02, 0x09, 0x09, 0})  // control block too short: ignored
            .raw({0x21, 0xFE, 0})                    // comment without data
@@ -335,7 +334,7 @@ TEST(GifRead, AFrameCutShortShowsOnlyItsDecodedPixels) {
     // Each pixel is a clear code and a root code of 9 bits: 18 bits. The
     // second frame's data is cut after the bytes that hold pixelsSent
     // pixels whole.
-    GifBuilder builder = GifBuilder(c.width, c.height, kColours)
+    GifBuilder builder = GifBuilder(c.width, c.height, COLOURS)
                              .image(0, 0, c.width, c.height, std::vector<int>(pixels, W));
     const std::size_t start = builder.unfinished().size();
     Bytes file =
@@ -359,7 +358,7 @@ TEST(GifRead, AnAnimationAboveThePixelLimitIsRefused) {
   // is within the limit for a file, two are not. The whole file is refused,
   // from a stream that can go back (measured before any frame is kept) and
   // from one that cannot (refused when the second frame arrives).
-  GifBuilder builder(10000, 10000, kColours);
+  GifBuilder builder(10000, 10000, COLOURS);
   for (int i = 0; i < 2; ++i)
     builder.image(0, 0, 1, 1, {R});
   const Bytes file = builder.finish();
@@ -373,9 +372,9 @@ TEST(GifRead, AnAnimationAboveThePixelLimitIsRefused) {
   // One frame of the same screen is within the limit; its one pixel is only
   // a sliver of that screen, which refuses the file for that reason instead.
   bool ok = true;
-  auto single = readGif(GifBuilder(10000, 10000, kColours).image(0, 0, 1, 1, {R}).finish(), &ok);
+  auto single = readGif(GifBuilder(10000, 10000, COLOURS).image(0, 0, 1, 1, {R}).finish(), &ok);
   EXPECT_FALSE(ok);
-  EXPECT_EQ(single->getProblem(), s::image::kSliverProblem);
+  EXPECT_EQ(single->getProblem(), s::image::SLIVER_PROBLEM);
 }
 
 // A large screen whose frames fill less than 1/8 of it is refused: the file
@@ -389,11 +388,11 @@ TEST(GifRead, FramesFillingOnlyASliverOfALargeScreenAreRefused) {
     bool refused;
   } cases[] = {
       {"one pixel on 13000 x 13000",
-       GifBuilder(13000, 13000, kColours).image(0, 0, 1, 1, {R}).finish(), true},
+       GifBuilder(13000, 13000, COLOURS).image(0, 0, 1, 1, {R}).finish(), true},
       {"one 300 x 300 frame on 1000 x 1000",
-       GifBuilder(1000, 1000, kColours).image(0, 0, 300, 300, block).finish(), true},
+       GifBuilder(1000, 1000, COLOURS).image(0, 0, 300, 300, block).finish(), true},
       {"two 300 x 300 frames on 1000 x 1000",
-       GifBuilder(1000, 1000, kColours)
+       GifBuilder(1000, 1000, COLOURS)
            .image(0, 0, 300, 300, block)
            .image(500, 500, 300, 300, block)
            .finish(),
@@ -401,9 +400,9 @@ TEST(GifRead, FramesFillingOnlyASliverOfALargeScreenAreRefused) {
       // The frame's data can give a few pixels at most: refused before the
       // frame is given its memory.
       {"a 1000 x 1000 frame holding one pixel",
-       GifBuilder(1000, 1000, kColours).image(0, 0, 1000, 1000, {R}).finish(), true},
-      {"one pixel on a small screen",
-       GifBuilder(900, 900, kColours).image(0, 0, 1, 1, {R}).finish(), false},
+       GifBuilder(1000, 1000, COLOURS).image(0, 0, 1000, 1000, {R}).finish(), true},
+      {"one pixel on a small screen", GifBuilder(900, 900, COLOURS).image(0, 0, 1, 1, {R}).finish(),
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -412,13 +411,13 @@ TEST(GifRead, FramesFillingOnlyASliverOfALargeScreenAreRefused) {
       tintery::test::MemoryInputStream stream(c.file, seekable);
       EXPECT_EQ(gif->read(stream), !c.refused) << seekable;
       EXPECT_EQ(gif->getImageCount() == 0, c.refused) << seekable;
-      EXPECT_EQ(gif->getProblem() == s::image::kSliverProblem, c.refused) << seekable;
+      EXPECT_EQ(gif->getProblem() == s::image::SLIVER_PROBLEM, c.refused) << seekable;
     }
   }
 }
 
 TEST(GifRead, LookupsOverTheFrames) {
-  auto gif = readGif(GifBuilder(4, 4, kColours)
+  auto gif = readGif(GifBuilder(4, 4, COLOURS)
                          .image(0, 0, 4, 4, std::vector<int>(16, R))
                          .image(0, 0, 2, 1, {G, G})
                          .finish());

@@ -29,7 +29,7 @@ using s::image::win::BufferedImage;
 using s::image::win::BufferedImageSet;
 using Pixel = std::array<std::uint8_t, 4>;  // blue, green, red, alpha
 
-inline const std::string kData = TINTERY_GIF_DATA;
+inline const std::string DATA = TINTERY_GIF_DATA;
 
 inline Bytes readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -37,7 +37,7 @@ inline Bytes readFile(const std::string& path) {
 }
 
 inline Bytes dataFile(const std::string& name) {
-  return readFile(kData + "/" + name);
+  return readFile(DATA + "/" + name);
 }
 
 // A Gif read from bytes; `ok` receives read()'s result.

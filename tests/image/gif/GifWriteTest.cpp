@@ -24,11 +24,11 @@ using s::thread::Owned;
 
 // Where the parts of a written file with one frame begin: the header (13
 // bytes) and the loop extension (19) come first.
-constexpr std::size_t kControl = 32;     // graphic control extension, 8 bytes
-constexpr std::size_t kDescriptor = 40;  // image descriptor, 10 bytes
-constexpr std::size_t kTable = 50;       // 768 bytes
-constexpr std::size_t kCodeSize = 818;
-constexpr std::size_t kData = 819;
+constexpr std::size_t CONTROL = 32;     // graphic control extension, 8 bytes
+constexpr std::size_t DESCRIPTOR = 40;  // image descriptor, 10 bytes
+constexpr std::size_t TABLE = 50;       // 768 bytes
+constexpr std::size_t CODE_SIZE = 818;
+constexpr std::size_t DATA = 819;
 
 // Pictures written as letters, one per pixel: R, G, B, K (black) opaque,
 // "." fully transparent (and black, as decoded frames hold it).
@@ -130,12 +130,12 @@ TEST(GifWrite, TransparentPixelsTakeTheLastIndexOfTheDepth) {
     auto gif = own(Gif::obtain());
     ASSERT_TRUE(gif->addFrame(image.get(), bitCount, true, 255, 255, 255, 96));
     const Bytes bytes = written(*gif);
-    ASSERT_GT(bytes.size(), kData);
-    EXPECT_EQ(bytes[kControl + 3], 0x01) << bitCount;  // transparent index given
-    EXPECT_EQ(bytes[kControl + 6], transparent) << bitCount;
-    EXPECT_EQ(bytes[kDescriptor + 9], 0x87) << bitCount;  // still 256 entries
-    EXPECT_EQ(bytes[kCodeSize], 8) << bitCount;
-    EXPECT_EQ((Bytes{bytes[kTable], bytes[kTable + 1], bytes[kTable + 2]}), (Bytes{255, 0, 0}));
+    ASSERT_GT(bytes.size(), DATA);
+    EXPECT_EQ(bytes[CONTROL + 3], 0x01) << bitCount;  // transparent index given
+    EXPECT_EQ(bytes[CONTROL + 6], transparent) << bitCount;
+    EXPECT_EQ(bytes[DESCRIPTOR + 9], 0x87) << bitCount;  // still 256 entries
+    EXPECT_EQ(bytes[CODE_SIZE], 8) << bitCount;
+    EXPECT_EQ((Bytes{bytes[TABLE], bytes[TABLE + 1], bytes[TABLE + 2]}), (Bytes{255, 0, 0}));
 
     auto reread = readGif(bytes);
     ASSERT_EQ(reread->getImageCount(), 1);
@@ -184,11 +184,11 @@ TEST(GifWrite, EveryFrameDecodesBackToItsIndices) {
         frame->getRow(y)[x] = c.index(x, y);
     }
     const Bytes bytes = written(*gif);
-    ASSERT_GT(bytes.size(), kData) << c.name;
+    ASSERT_GT(bytes.size(), DATA) << c.name;
     // Packets of 254 bytes, the last one shorter, then the end block.
-    EXPECT_TRUE(joinSubBlocks(bytes, kData, bytes.size() - 1).wellFormed) << c.name;
+    EXPECT_TRUE(joinSubBlocks(bytes, DATA, bytes.size() - 1).wellFormed) << c.name;
     std::vector<int> sizes;
-    for (std::size_t p = kData; bytes[p] != 0; p += 1 + bytes[p])
+    for (std::size_t p = DATA; bytes[p] != 0; p += 1 + bytes[p])
       sizes.push_back(bytes[p]);
     ASSERT_FALSE(sizes.empty()) << c.name;
     EXPECT_EQ(std::count(sizes.begin(), sizes.end() - 1, 254), sizes.end() - 1 - sizes.begin())
@@ -218,7 +218,7 @@ TEST(GifWrite, AnimationsCarryDelaysInHundredthsAndTheLoopCount) {
   ASSERT_TRUE(gif->fromSet(entries.get(), 8, true, 255, 255, 255));
   const Bytes bytes = written(*gif);
   // 105 ms is written as 10 hundredths.
-  EXPECT_EQ((Bytes{bytes[kControl + 4], bytes[kControl + 5]}), (Bytes{10, 0}));
+  EXPECT_EQ((Bytes{bytes[CONTROL + 4], bytes[CONTROL + 5]}), (Bytes{10, 0}));
   EXPECT_EQ((Bytes{bytes[29], bytes[30]}), (Bytes{3, 0}));
 
   auto reread = readGif(bytes);
@@ -321,7 +321,7 @@ TEST(GifWrite, FailuresAreReported) {
   auto gif = own(Gif::obtain());
   ASSERT_TRUE(gif->fromSet(setOf({{"RGB", 0}, {"RKB", 2}}).get(), 8, true, 255, 255, 255));
   const std::size_t size = written(*gif).size();
-  for (std::size_t limit : {std::size_t{0}, std::size_t{20}, kTable + 10, kData + 2, size - 1}) {
+  for (std::size_t limit : {std::size_t{0}, std::size_t{20}, TABLE + 10, DATA + 2, size - 1}) {
     tintery::test::MemoryOutputStream full(limit);
     EXPECT_FALSE(gif->write(full)) << limit;
   }

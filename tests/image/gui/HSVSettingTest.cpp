@@ -112,19 +112,19 @@ TEST(ComputeShifts, GivesTheDocumentedSpreads) {
 
 TEST(ComputeShifts, BoundsExtremeCountsAndPercents) {
   // Counts beyond the bound behave as the bound; percents likewise.
-  EXPECT_EQ(shiftsOf(Hue, INT_MAX, true, 0), shiftsOf(Hue, HSVSetting::kMaxSamples, true, 0));
+  EXPECT_EQ(shiftsOf(Hue, INT_MAX, true, 0), shiftsOf(Hue, HSVSetting::MAX_SAMPLES, true, 0));
   EXPECT_EQ(shiftsOf(Saturation, INT_MAX, false, INT_MAX),
-            shiftsOf(Saturation, HSVSetting::kMaxSamples, false, HSVSetting::kMaxPercent));
+            shiftsOf(Saturation, HSVSetting::MAX_SAMPLES, false, HSVSetting::MAX_PERCENT));
   EXPECT_EQ(shiftsOf(Brightness, 7, false, INT_MIN),
-            shiftsOf(Brightness, 7, false, -HSVSetting::kMaxPercent));
+            shiftsOf(Brightness, 7, false, -HSVSetting::MAX_PERCENT));
 
   // The widest allowed spread: every requested value distinct, rising
   // strictly inside the two ends.
   const std::vector<int> widest =
-      shiftsOf(Hue, HSVSetting::kMaxSamples, false, HSVSetting::kMaxPercent);
-  ASSERT_EQ(widest.size(), static_cast<std::size_t>(HSVSetting::kMaxSamples));
-  EXPECT_EQ(widest[0], -HSVSetting::kMaxPercent);
-  EXPECT_EQ(widest[1], HSVSetting::kMaxPercent);
+      shiftsOf(Hue, HSVSetting::MAX_SAMPLES, false, HSVSetting::MAX_PERCENT);
+  ASSERT_EQ(widest.size(), static_cast<std::size_t>(HSVSetting::MAX_SAMPLES));
+  EXPECT_EQ(widest[0], -HSVSetting::MAX_PERCENT);
+  EXPECT_EQ(widest[1], HSVSetting::MAX_PERCENT);
   for (std::size_t i = 2; i < widest.size(); ++i) {
     EXPECT_LT(i > 2 ? widest[i - 1] : widest[0], widest[i]) << i;
     EXPECT_LT(widest[i], widest[1]) << i;
@@ -132,7 +132,7 @@ TEST(ComputeShifts, BoundsExtremeCountsAndPercents) {
 
   // Over the whole hue range the thousand requested values collapse to the
   // 200 distinct whole percents between the ends.
-  const std::vector<int> dense = shiftsOf(Hue, HSVSetting::kMaxSamples, true, 0);
+  const std::vector<int> dense = shiftsOf(Hue, HSVSetting::MAX_SAMPLES, true, 0);
   ASSERT_EQ(dense.size(), 200u);
   EXPECT_EQ(dense.front(), -100);
   EXPECT_EQ(dense.back(), 99);

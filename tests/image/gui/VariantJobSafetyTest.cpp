@@ -111,15 +111,15 @@ TEST_F(VariantJobSafety, ConvertsTheFileWhoseNameIsNotUtf8AndNoOther) {
 
 TEST_F(VariantJobSafety, RunsOnTheSameFileAtOnceEachGetAFolderOfTheirOwn) {
   writePicture("a.bmp", 4, 4);
-  constexpr int kThreads = 8;
-  constexpr int kRounds = 25;
+  constexpr int THREADS = 8;
+  constexpr int ROUNDS = 25;
   std::atomic<int> skipped{0};
   std::atomic<int> written{0};
   std::vector<std::thread> threads;
-  for (int t = 0; t < kThreads; ++t) {
+  for (int t = 0; t < THREADS; ++t) {
     threads.emplace_back([&] {
       const auto setting = jobSetting(Hue, 1, 0);
-      for (int round = 0; round < kRounds; ++round) {
+      for (int round = 0; round < ROUNDS; ++round) {
         RecordingListener listener(temp.path());
         VariantJob job(*setting, listener);
         job.run({temp.at16("a.bmp")});
@@ -135,11 +135,11 @@ TEST_F(VariantJobSafety, RunsOnTheSameFileAtOnceEachGetAFolderOfTheirOwn) {
   for (std::thread& thread : threads)
     thread.join();
   EXPECT_EQ(skipped.load(), 0);
-  EXPECT_EQ(written.load(), kThreads * kRounds);
+  EXPECT_EQ(written.load(), THREADS * ROUNDS);
   // Every folder from "a.bmp (Hue)" to "a.bmp (Hue) (199)", one variant each.
   const std::vector<std::string> names = listFolder(temp.path());
-  ASSERT_EQ(names.size(), 1u + kThreads * kRounds);
-  for (int n = 0; n < kThreads * kRounds; ++n) {
+  ASSERT_EQ(names.size(), 1u + THREADS * ROUNDS);
+  for (int n = 0; n < THREADS * ROUNDS; ++n) {
     const std::string folder =
         temp.at(n == 0 ? "a.bmp (Hue)" : "a.bmp (Hue) (" + std::to_string(n) + ")");
     EXPECT_EQ(listFolder(folder).size(), 1u) << folder;
@@ -422,12 +422,12 @@ TEST_F(VariantJobSafety, WorkersShareTheMemoryBudgetAndAPictureBeyondItIsRefused
   const auto setting = jobSetting(Hue, 8, 0);
   // One worker's share for an 8 x 6 picture: a shifted copy and as much for
   // the encoder, 4 bytes a pixel each.
-  constexpr std::int64_t kOneShare = 8 * 6 * 4 * 2;
+  constexpr std::int64_t ONE_SHARE = 8 * 6 * 4 * 2;
   struct Case {
     std::int64_t budget;
     int most;
   };
-  for (const Case c : {Case{kOneShare, 1}, Case{2 * kOneShare, 2}}) {
+  for (const Case c : {Case{ONE_SHARE, 1}, Case{2 * ONE_SHARE, 2}}) {
     RecordingListener listener(temp.path());
     CountingJob job(*setting, listener);
     job.setWorkerCount(4);
@@ -440,7 +440,7 @@ TEST_F(VariantJobSafety, WorkersShareTheMemoryBudgetAndAPictureBeyondItIsRefused
 
   RecordingListener listener(temp.path());
   VariantJob job(*setting, listener);
-  job.setMemoryBudget(kOneShare - 1);
+  job.setMemoryBudget(ONE_SHARE - 1);
   job.run({temp.at16("a.bmp")});
   EXPECT_EQ(listener.log, (std::vector<std::string>{
                               "ProcessStatusStart 0 0",
@@ -458,13 +458,13 @@ TEST(MemoryBudget, StaysWithinTheAddressSpaceLimit) {
     long long pages = 0;
     statm >> pages;
     const long long used = pages * ::sysconf(_SC_PAGESIZE);
-    constexpr long long kRoom = 256LL << 20;
+    constexpr long long ROOM = 256LL << 20;
     rlimit limit{};
     ::getrlimit(RLIMIT_AS, &limit);
-    limit.rlim_cur = static_cast<rlim_t>(used + kRoom);
+    limit.rlim_cur = static_cast<rlim_t>(used + ROOM);
     if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(2);
     const long long available = availableMemory();
-    ::_exit(available >= 0 && available <= kRoom ? 0 : 1);
+    ::_exit(available >= 0 && available <= ROOM ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);

@@ -31,10 +31,10 @@ using tintery::test::MemoryInputStream;
 using tintery::test::MemoryOutputStream;
 using Bytes = std::vector<std::uint8_t>;
 
-const std::string kData = std::string(TINTERY_TEST_DATA) + "/ico/";
+const std::string DATA = std::string(TINTERY_TEST_DATA) + "/ico/";
 
 Bytes fileBytes(const std::string& name) {
-  std::ifstream in(kData + name, std::ios::binary);
+  std::ifstream in(DATA + name, std::ios::binary);
   return Bytes{std::istreambuf_iterator<char>(in), {}};
 }
 
@@ -129,7 +129,7 @@ TEST(IconRead, MaskedPictureMatchesItsReference) {
   auto icon = readIcon(fileBytes("hopper_mask.ico"));
   auto decoded = own(icon->decodeImage(0, nullptr));
   ASSERT_NE(decoded, nullptr);
-  auto png = own(s::image::createCodec(s::image::kFormatPng));
+  auto png = own(s::image::createCodec(s::image::FORMAT_PNG));
   ASSERT_NE(png, nullptr);
   MemoryInputStream stream(fileBytes("hopper_mask.png"));
   ASSERT_TRUE(png->read(stream));

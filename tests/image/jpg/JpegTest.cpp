@@ -37,7 +37,7 @@ using tintery::test::Segment;
 using tintery::test::segmentsOf;
 using Pixel = std::array<std::uint8_t, 4>;  // blue, green, red, alpha
 
-const std::string kWild = std::string(TINTERY_TEST_DATA) + "/jpeg/wild/";
+const std::string WILD = std::string(TINTERY_TEST_DATA) + "/jpeg/wild/";
 
 std::vector<std::uint8_t> fileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -134,7 +134,7 @@ TEST(JpegRead, EveryFileMetInPracticeDecodesAtItsDeclaredSize) {
   };
   for (const Case& c : cases) {
     bool result = false;
-    auto jpeg = readJpeg(fileBytes(kWild + c.file), &result);
+    auto jpeg = readJpeg(fileBytes(WILD + c.file), &result);
     EXPECT_TRUE(result) << c.file;
     EXPECT_EQ(jpeg->getProblem(), c.problem) << c.file;
     auto set = own(jpeg->decode(0));
@@ -147,7 +147,7 @@ TEST(JpegRead, EveryFileMetInPracticeDecodesAtItsDeclaredSize) {
 }
 
 TEST(JpegRead, DetectionHandsJpegFilesToThisCodec) {
-  auto path = own(s::file::win::PathWin::obtain(s::str::utf8ToUtf16(kWild + "hopper.jpg")));
+  auto path = own(s::file::win::PathWin::obtain(s::str::utf8ToUtf16(WILD + "hopper.jpg")));
   auto codec = own(s::image::openEncodedImage(*path));
   ASSERT_NE(codec, nullptr);
   EXPECT_EQ(codec->getClassTag(), Jpeg::CLASS_TAG);
@@ -157,7 +157,7 @@ TEST(JpegRead, DetectionHandsJpegFilesToThisCodec) {
 
 TEST(JpegRead, ColourSpacesBecomeBlueGreenRed) {
   // Greyscale: the three colour bytes are equal everywhere.
-  auto grey = pixelsOf(*readJpeg(fileBytes(kWild + "hopper_gray.jpg")));
+  auto grey = pixelsOf(*readJpeg(fileBytes(WILD + "hopper_gray.jpg")));
   for (int y = 0; y < grey->getHeight(); ++y) {
     for (int x = 0; x < grey->getWidth(); ++x) {
       const Pixel p = at(*grey, x, y);
@@ -165,14 +165,14 @@ TEST(JpegRead, ColourSpacesBecomeBlueGreenRed) {
     }
   }
   // Identical pixels whatever the damage to the headers.
-  auto broken = pixelsOf(*readJpeg(fileBytes(kWild + "photoshop-200dpi-broken.jpg")));
-  auto intact = pixelsOf(*readJpeg(fileBytes(kWild + "photoshop-200dpi.jpg")));
+  auto broken = pixelsOf(*readJpeg(fileBytes(WILD + "photoshop-200dpi-broken.jpg")));
+  auto intact = pixelsOf(*readJpeg(fileBytes(WILD + "photoshop-200dpi.jpg")));
   EXPECT_EQ(differenceOf(*broken, *intact).largest, 0);
 
   // The YCCK sample: the first three channels scaled by the fourth give
   // (255, 13, 25) at the top left, and the picture is close to its YCbCr twin.
-  auto cmyk = pixelsOf(*readJpeg(fileBytes(kWild + "pil_sample_cmyk.jpg")));
-  auto rgb = pixelsOf(*readJpeg(fileBytes(kWild + "pil_sample_rgb.jpg")));
+  auto cmyk = pixelsOf(*readJpeg(fileBytes(WILD + "pil_sample_cmyk.jpg")));
+  auto rgb = pixelsOf(*readJpeg(fileBytes(WILD + "pil_sample_rgb.jpg")));
   EXPECT_EQ(at(*cmyk, 0, 0), (Pixel{25, 13, 255, 255}));
   EXPECT_EQ(at(*rgb, 0, 0), (Pixel{25, 32, 231, 255}));
   const Difference twin = differenceOf(*cmyk, *rgb);
@@ -200,7 +200,7 @@ TEST(JpegRead, FourChannelSamplesAreScaledByTheFourth) {
 }
 
 TEST(JpegRead, CutFilesKeepTheirDeclaredSize) {
-  const std::vector<std::uint8_t> whole = fileBytes(kWild + "hopper.jpg");
+  const std::vector<std::uint8_t> whole = fileBytes(WILD + "hopper.jpg");
   for (std::size_t keep : {whole.size() / 2, whole.size() - 2, std::size_t{700}}) {
     bool result = false;
     auto jpeg = readJpeg({whole.begin(), whole.begin() + static_cast<long>(keep)}, &result);
@@ -219,7 +219,7 @@ TEST(JpegRead, CutFilesKeepTheirDeclaredSize) {
 }
 
 TEST(JpegRead, UnreadableFilesLeaveNothingAndSayWhy) {
-  std::vector<std::uint8_t> huge = fileBytes(kWild + "hopper.jpg");
+  std::vector<std::uint8_t> huge = fileBytes(WILD + "hopper.jpg");
   // Frame header (SOF0) height and width set to 65500: beyond the pixel limit.
   bool patched = false;
   for (std::size_t i = 2; i + 9 < huge.size() && !patched; ++i) {
@@ -248,7 +248,7 @@ TEST(JpegRead, UnreadableFilesLeaveNothingAndSayWhy) {
     EXPECT_EQ(own(jpeg->decode(0))->getCount(), 0) << c.name;
   }
   // Every prefix of a small file is handled without reading past its end.
-  const std::vector<std::uint8_t> small = fileBytes(kWild + "icc-after-SOF.jpg");
+  const std::vector<std::uint8_t> small = fileBytes(WILD + "icc-after-SOF.jpg");
   for (std::size_t length = 0; length < small.size(); ++length) {
     auto jpeg = readJpeg({small.begin(), small.begin() + static_cast<long>(length)});
     own(jpeg->decode(0));
@@ -362,7 +362,7 @@ TEST(JpegRead, DataForOnlyASliverOfALargePictureIsRefused) {
       MemoryInputStream in(c.bytes, seekable);
       EXPECT_EQ(jpeg->read(in), !c.refused) << c.name;
       EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-      EXPECT_EQ(jpeg->getProblem(), c.refused ? s::image::kSliverProblem : "truncated image data")
+      EXPECT_EQ(jpeg->getProblem(), c.refused ? s::image::SLIVER_PROBLEM : "truncated image data")
           << c.name;
       EXPECT_EQ(own(jpeg->decode(0))->getCount(), c.refused ? 0 : 1) << c.name;
       EXPECT_EQ(jpeg->getWidth(), c.width) << c.name;
@@ -475,7 +475,7 @@ TEST(JpegWrite, TransparentPicturesAreFlattenedOntoTheBackground) {
 
 TEST(JpegEncode, VariantsAreBaselineAtQuality75AndCloseToTheFilteredSource) {
   for (const char* file : {"hopper.jpg", "hopper_gray.jpg", "pil_sample_cmyk.jpg"}) {
-    auto source = readJpeg(fileBytes(kWild + file));
+    auto source = readJpeg(fileBytes(WILD + file));
     auto set = own(source->decode(0));
     ASSERT_EQ(set->getCount(), 1);
     auto expected = own(set->get(0)->copyTo(nullptr));
@@ -525,7 +525,7 @@ TEST(JpegEncode, SettingRecordsComeBackAtTheirDefaults) {
   // A recycled Jpeg comes back empty, at quality 75, without segments.
   auto* used = Jpeg::obtain();
   ASSERT_TRUE(used->setImage(testCard(4, 4).get(), 20, 0, 0, 0));
-  used->getSegments().collect(MarkerSegments::kExifMarker,
+  used->getSegments().collect(MarkerSegments::EXIF_MARKER,
                               reinterpret_cast<const std::uint8_t*>("Exif\0\0MM"), 8);
   used->recycle();
   auto fresh = own(Jpeg::obtain());
@@ -593,8 +593,8 @@ TEST(JpegEncode, WritingLikeTheSourceMatchesTheStoredRoadByteForByte) {
   std::vector<std::vector<std::uint8_t>> sources = {
       libjpegFile(13, 7, 3, JCS_RGB, 90, card, iccSegments(profileBytes(3000, "RGB "), 65519)),
       libjpegFile(1, 1, 3, JCS_RGB, 90, card),
-      fileBytes(kWild + "hopper_gray.jpg"),
-      fileBytes(kWild + "pil_sample_cmyk.jpg"),
+      fileBytes(WILD + "hopper_gray.jpg"),
+      fileBytes(WILD + "pil_sample_cmyk.jpg"),
   };
   for (std::size_t i = 0; i < sources.size(); ++i) {
     auto source = readJpeg(sources[i]);
@@ -625,7 +625,7 @@ TEST(JpegEncode, WritingLikeTheSourceMatchesTheStoredRoadByteForByte) {
 TEST(JpegMetadata, OrientationSurvivesInTheVariants) {
   // orientation_rectangle.jpg: 2 x 1 pixels, EXIF orientation 8 (shown
   // turned a quarter to the left, so 1 x 2 on screen).
-  const std::vector<std::uint8_t> source = fileBytes(kWild + "orientation_rectangle.jpg");
+  const std::vector<std::uint8_t> source = fileBytes(WILD + "orientation_rectangle.jpg");
   const std::vector<Segment> exif = segmentsWithMarker(source, 0xE1);
   ASSERT_EQ(exif.size(), 1u);
   const std::vector<std::uint8_t> variant = variantOf(source);

@@ -39,9 +39,9 @@ TEST(MarkerSegments, KeepsTheFirstExifBlockOnly) {
   const Bytes xmp = text("http://ns.adobe.com/xap/1.0/");
   const Bytes first = text(std::string("Exif\0\0MM\0*", 10));
   const Bytes second = text(std::string("Exif\0\0II*\0", 10));
-  segments.collect(MarkerSegments::kExifMarker, xmp.data(), xmp.size());
-  segments.collect(MarkerSegments::kExifMarker, first.data(), first.size());
-  segments.collect(MarkerSegments::kExifMarker, second.data(), second.size());
+  segments.collect(MarkerSegments::EXIF_MARKER, xmp.data(), xmp.size());
+  segments.collect(MarkerSegments::EXIF_MARKER, first.data(), first.size());
+  segments.collect(MarkerSegments::EXIF_MARKER, second.data(), second.size());
   segments.finishCollecting();
   EXPECT_EQ(segments.exif(), first);
   EXPECT_TRUE(segments.profileParts().empty());
@@ -76,7 +76,7 @@ TEST(MarkerSegments, ProfilesAreKeptOnlyWhenWholeAndRgb) {
   for (const Case& c : cases) {
     MarkerSegments segments;
     for (const Bytes& part : c.parts)
-      segments.collect(MarkerSegments::kIccMarker, part.data(), part.size());
+      segments.collect(MarkerSegments::ICC_MARKER, part.data(), part.size());
     segments.finishCollecting();
     ASSERT_EQ(segments.profileParts().size(), c.kept) << c.name;
     // Kept parts come out in sequence order; the first of a number counts.
@@ -95,7 +95,7 @@ TEST(MarkerSegments, ProfilesBeyondTheLimitAreDropped) {
   std::copy_n(header("RGB ").begin(), 20, body.begin());
   for (int i = 1; i <= 260; ++i) {
     const Bytes part = iccPart(i, 4, body);
-    segments.collect(MarkerSegments::kIccMarker, part.data(), part.size());
+    segments.collect(MarkerSegments::ICC_MARKER, part.data(), part.size());
   }
   segments.finishCollecting();
   EXPECT_TRUE(segments.profileParts().empty());

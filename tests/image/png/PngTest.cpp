@@ -43,8 +43,8 @@ using tintery::test::referencePixels;
 using tintery::test::withoutColourChunks;
 using Pixel = std::array<std::uint8_t, 4>;  // blue, green, red, alpha
 
-const std::string kSuite = std::string(TINTERY_TEST_DATA) + "/png/pngsuite/";
-const std::string kWild = std::string(TINTERY_TEST_DATA) + "/png/wild/";
+const std::string SUITE = std::string(TINTERY_TEST_DATA) + "/png/pngsuite/";
+const std::string WILD = std::string(TINTERY_TEST_DATA) + "/png/wild/";
 
 std::vector<std::uint8_t> fileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -54,7 +54,7 @@ std::vector<std::uint8_t> fileBytes(const std::string& path) {
 // The suite's file names, sorted; `corrupt` selects the "x" files.
 std::vector<std::string> suiteFiles(bool corrupt) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(kSuite)) {
+  for (const auto& entry : std::filesystem::directory_iterator(SUITE)) {
     const std::string name = entry.path().filename().string();
     if (entry.path().extension() == ".png" && (name[0] == 'x') == corrupt) names.push_back(name);
   }
@@ -160,7 +160,7 @@ TEST(PngRead, EverySuiteFileMatchesTheLibrarysOwnReader) {
   const std::vector<std::string> names = suiteFiles(false);
   ASSERT_EQ(names.size(), 161u);
   for (const std::string& name : names)
-    expectSameAsReference(name, fileBytes(kSuite + name));
+    expectSameAsReference(name, fileBytes(SUITE + name));
 }
 
 TEST(PngRead, WellFormedFilesMetInPracticeMatchTheLibrarysOwnReader) {
@@ -168,7 +168,7 @@ TEST(PngRead, WellFormedFilesMetInPracticeMatchTheLibrarysOwnReader) {
                            "bw_gradient.png", "padded_idat.png", "tRNS_null_1x1.png",
                            "single_frame_default.png", "hopper_idat_after_image_end.png",
                            "png_decompression_dos.png", "unknown_compression_method.png"}) {
-    expectSameAsReference(name, fileBytes(kWild + name));
+    expectSameAsReference(name, fileBytes(WILD + name));
   }
   // Transparency counts known from the files' documentation.
   struct Case {
@@ -180,7 +180,7 @@ TEST(PngRead, WellFormedFilesMetInPracticeMatchTheLibrarysOwnReader) {
                {"1_trns.png", 0, 1994},
                {"tRNS_null_1x1.png", 0, 1}};
   for (const Case& c : cases) {
-    auto picture = pixelsOf(*readPng(fileBytes(kWild + c.file)));
+    auto picture = pixelsOf(*readPng(fileBytes(WILD + c.file)));
     EXPECT_EQ(alphaCount(*picture, c.alpha), c.count) << c.file;
     EXPECT_TRUE(picture->hasAlpha()) << c.file;
   }
@@ -191,9 +191,9 @@ TEST(PngRead, InterlacedFilesReadAsTheirPlainTwins) {
     if (name[3] != 'i') continue;
     std::string twin = name;
     twin[3] = 'n';
-    if (!std::filesystem::exists(kSuite + twin)) continue;
-    auto interlaced = pixelsOf(*readPng(fileBytes(kSuite + name)));
-    auto plain = pixelsOf(*readPng(fileBytes(kSuite + twin)));
+    if (!std::filesystem::exists(SUITE + twin)) continue;
+    auto interlaced = pixelsOf(*readPng(fileBytes(SUITE + name)));
+    auto plain = pixelsOf(*readPng(fileBytes(SUITE + twin)));
     EXPECT_TRUE(samePixels(*interlaced, *plain)) << name;
   }
 }
@@ -212,20 +212,20 @@ TEST(PngRead, DepthsAndColourTypesBecomeEightBitRgba) {
       {"basn6a16.png", 0, 0, {0, 255, 255, 0}, true},
   };
   for (const Case& c : cases) {
-    auto picture = pixelsOf(*readPng(fileBytes(kSuite + c.file)));
+    auto picture = pixelsOf(*readPng(fileBytes(SUITE + c.file)));
     EXPECT_EQ(at(*picture, c.x, c.y), c.expected) << c.file << " at " << c.x << "," << c.y;
     EXPECT_EQ(picture->hasAlpha(), c.hasAlpha) << c.file;
   }
   // Palette without tRNS: opaque everywhere; with tRNS: its alpha values.
-  auto opaque = pixelsOf(*readPng(fileBytes(kSuite + "basn3p08.png")));
+  auto opaque = pixelsOf(*readPng(fileBytes(SUITE + "basn3p08.png")));
   EXPECT_EQ(alphaCount(*opaque, 255), 32 * 32);
   EXPECT_FALSE(opaque->hasAlpha());
-  auto keyed = pixelsOf(*readPng(fileBytes(kSuite + "tbbn3p08.png")));
+  auto keyed = pixelsOf(*readPng(fileBytes(SUITE + "tbbn3p08.png")));
   EXPECT_GT(alphaCount(*keyed, 0), 0);
   EXPECT_EQ(alphaCount(*keyed, 0) + alphaCount(*keyed, 255), 32 * 32);
   EXPECT_TRUE(keyed->hasAlpha());
   // Grey with alpha: red = green = blue everywhere, alpha varies.
-  auto greyAlpha = pixelsOf(*readPng(fileBytes(kSuite + "basn4a08.png")));
+  auto greyAlpha = pixelsOf(*readPng(fileBytes(SUITE + "basn4a08.png")));
   for (int y = 0; y < 32; ++y) {
     for (int x = 0; x < 32; ++x) {
       const Pixel p = at(*greyAlpha, x, y);
@@ -234,7 +234,7 @@ TEST(PngRead, DepthsAndColourTypesBecomeEightBitRgba) {
   }
   EXPECT_TRUE(greyAlpha->hasAlpha());
   // Detection hands PNG files to this codec.
-  auto path = own(s::file::win::PathWin::obtain(s::str::utf8ToUtf16(kSuite + "basn2c08.png")));
+  auto path = own(s::file::win::PathWin::obtain(s::str::utf8ToUtf16(SUITE + "basn2c08.png")));
   auto codec = own(s::image::openEncodedImage(*path));
   ASSERT_NE(codec, nullptr);
   EXPECT_EQ(codec->getClassTag(), Png::CLASS_TAG);
@@ -246,14 +246,14 @@ TEST(PngRead, CorruptFilesAreRefusedOrReadAsFarAsTheyGo) {
   ASSERT_EQ(names.size(), 14u);
   for (const std::string& name : names) {
     bool result = true;
-    auto png = readPng(fileBytes(kSuite + name), &result);
+    auto png = readPng(fileBytes(SUITE + name), &result);
     // Every one is refused and leaves nothing, also the one whose damage
     // comes after some rows.
     EXPECT_FALSE(result) << name;
     EXPECT_FALSE(png->getProblem().empty()) << name;
     EXPECT_EQ(own(png->decode(0))->getCount(), 0) << name;
   }
-  std::vector<std::uint8_t> scary = fileBytes(kWild + "pngtest_bad.png.bin");
+  std::vector<std::uint8_t> scary = fileBytes(WILD + "pngtest_bad.png.bin");
   scary.insert(scary.begin(), 0x89);
   struct Case {
     const char* name;
@@ -262,14 +262,13 @@ TEST(PngRead, CorruptFilesAreRefusedOrReadAsFarAsTheyGo) {
     bool kept;  // whether the rows decoded before the damage stay
     const char* problem;
   } cases[] = {
-      {"broken.png", fileBytes(kWild + "broken.png"), false, false,
-       "damaged or unsupported header"},
+      {"broken.png", fileBytes(WILD + "broken.png"), false, false, "damaged or unsupported header"},
       {"pngtest_bad.png", scary, false, false, "damaged or unsupported header"},
-      {"broken_data_stream.png", fileBytes(kWild + "broken_data_stream.png"), false, false,
+      {"broken_data_stream.png", fileBytes(WILD + "broken_data_stream.png"), false, false,
        "truncated or damaged image data"},
-      {"truncated_image.png", fileBytes(kWild + "truncated_image.png"), false, false,
+      {"truncated_image.png", fileBytes(WILD + "truncated_image.png"), false, false,
        "truncated or damaged image data"},
-      {"truncated_end_chunk.png", fileBytes(kWild + "truncated_end_chunk.png"), true, true,
+      {"truncated_end_chunk.png", fileBytes(WILD + "truncated_end_chunk.png"), true, true,
        "damaged data after the image"},
       {"empty", {}, false, false, "not a PNG file"},
   };
@@ -281,8 +280,8 @@ TEST(PngRead, CorruptFilesAreRefusedOrReadAsFarAsTheyGo) {
     EXPECT_EQ(own(png->decode(0))->getCount(), c.kept ? 1 : 0) << c.name;
   }
   // All rows arrived before the cut: the picture is the whole one.
-  auto cut = pixelsOf(*readPng(fileBytes(kWild + "truncated_end_chunk.png")));
-  auto whole = pixelsOf(*readPng(fileBytes(kWild + "hopper.png")));
+  auto cut = pixelsOf(*readPng(fileBytes(WILD + "truncated_end_chunk.png")));
+  auto whole = pixelsOf(*readPng(fileBytes(WILD + "hopper.png")));
   EXPECT_TRUE(samePixels(*cut, *whole));
 }
 
@@ -307,7 +306,7 @@ TEST(PngRead, OversizedPicturesAreRefusedBeforeAllocation) {
     EXPECT_EQ(png->getProblem(), "image too large") << width;
   }
   // Every prefix of a small file is handled without reading past its end.
-  const std::vector<std::uint8_t> small = fileBytes(kSuite + "basi0g01.png");
+  const std::vector<std::uint8_t> small = fileBytes(SUITE + "basi0g01.png");
   for (std::size_t length = 0; length < small.size(); ++length) {
     auto png = readPng({small.begin(), small.begin() + static_cast<long>(length)});
     own(png->decode(0));
@@ -336,7 +335,7 @@ TEST(PngRead, DataForOnlyASliverOfALargePictureIsRefused) {
     return std::vector<std::uint8_t>(
         file.begin(), file.begin() + static_cast<long>(idat + (file.size() - idat) * part));
   };
-  const std::string sliver = s::image::kSliverProblem;
+  const std::string sliver = s::image::SLIVER_PROBLEM;
   const std::string damaged = "truncated or damaged image data";
   struct Case {
     const char* name;
@@ -454,7 +453,7 @@ TEST(PngWrite, TransparencyIsKeptOrFlattened) {
 TEST(PngEncode, VariantsAreInterlacedRgbaAndPixelExactWithTheFilter) {
   for (const char* file : {"basn2c08.png", "basn3p04.png", "basn6a08.png", "basi4a16.png",
                            "tbrn2c08.png", "s35n3p04.png"}) {
-    auto source = readPng(fileBytes(kSuite + file));
+    auto source = readPng(fileBytes(SUITE + file));
     auto set = own(source->decode(0));
     ASSERT_EQ(set->getCount(), 1) << file;
     EXPECT_EQ(set->getBitsPerPixel(0), 32);
@@ -497,7 +496,7 @@ TEST(PngEncode, SettingRecordsComeBackAtTheirDefaults) {
   EXPECT_EQ(again->createFromImage(nullptr), nullptr);
   EXPECT_EQ(again->createFromSet(nullptr), nullptr);
   // A recycled Png comes back empty, not interlaced, without colour chunks.
-  auto* used = readPng(fileBytes(kWild + "hopper.png")).release();
+  auto* used = readPng(fileBytes(WILD + "hopper.png")).release();
   EXPECT_FALSE(used->getColourChunks().empty());
   used->recycle();
   auto fresh = own(Png::obtain());
@@ -528,8 +527,8 @@ TEST(PngMetadata, ColourChunksSurviveInTheVariants) {
     std::vector<std::string> carried;
   } cases[] = {
       // A photo with gAMA and cHRM.
-      {"hopper.png", fileBytes(kWild + "hopper.png"), {"gAMA", "cHRM"}},
-      {"gamma 0.35", fileBytes(kSuite + "g03n2c08.png"), {"gAMA"}},
+      {"hopper.png", fileBytes(WILD + "hopper.png"), {"gAMA", "cHRM"}},
+      {"gamma 0.35", fileBytes(SUITE + "g03n2c08.png"), {"gAMA"}},
       {"ICC profile",
        libpngFile(4, 3, PNG_COLOR_TYPE_RGB, colours,
                   [&](png_structp png, png_infop info) {

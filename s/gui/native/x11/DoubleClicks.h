@@ -11,13 +11,13 @@ class DoubleClicks {
  public:
   // The most time between the presses, in milliseconds, and the most the
   // pointer may move between them, in pixels either way.
-  static constexpr Time kInterval = 500;
-  static constexpr int kDistance = 4;
+  static constexpr Time INTERVAL = 500;
+  static constexpr int DISTANCE = 4;
 
   // Notes a left-button press; true when it completes a double click.
   bool isSecondPress(const XButtonEvent& press) {
     const bool second = pending_ && press.window == window_ && press.time >= time_ &&
-                        press.time - time_ <= kInterval && near(press.x_root, x_) &&
+                        press.time - time_ <= INTERVAL && near(press.x_root, x_) &&
                         near(press.y_root, y_);
     pending_ = !second;
     window_ = press.window;
@@ -28,7 +28,7 @@ class DoubleClicks {
   }
 
  private:
-  static bool near(int a, int b) { return a - b <= kDistance && b - a <= kDistance; }
+  static bool near(int a, int b) { return a - b <= DISTANCE && b - a <= DISTANCE; }
 
   bool pending_ = false;
   Window window_ = 0;

@@ -41,7 +41,7 @@ struct Channel {
 };
 
 // Masks used when a 16-bit picture names none: 5 bits per channel.
-constexpr std::array<std::uint32_t, 4> kDefault16Masks = {0x7C00, 0x03E0, 0x001F, 0};
+constexpr std::array<std::uint32_t, 4> DEFAULT16_MASKS = {0x7C00, 0x03E0, 0x001F, 0};
 
 }  // namespace
 
@@ -69,7 +69,7 @@ void Bitmap::clear() {
 void Bitmap::deriveLayout() {
   stride_ = strideFor(info_.biWidth, info_.biBitCount, info_.biPlanes);
   if (info_.biClrUsed != 0) {
-    colorCount_ = static_cast<std::int32_t>(std::min<std::uint32_t>(info_.biClrUsed, kMaxColors));
+    colorCount_ = static_cast<std::int32_t>(std::min<std::uint32_t>(info_.biClrUsed, MAX_COLORS));
   } else if (info_.biBitCount <= 8) {
     colorCount_ = 1 << info_.biBitCount;
   } else {
@@ -78,9 +78,9 @@ void Bitmap::deriveLayout() {
 }
 
 void Bitmap::deriveFileHeader() {
-  const std::uint32_t maskBytes = info_.biCompression == kCompressionBitFields ? 12 : 0;
+  const std::uint32_t maskBytes = info_.biCompression == COMPRESSION_BIT_FIELDS ? 12 : 0;
   file_ = FileHeader{};
-  file_.bfOffBits = kFileHeaderSize + kInfoHeaderSize + maskBytes +
+  file_.bfOffBits = FILE_HEADER_SIZE + INFO_HEADER_SIZE + maskBytes +
                     static_cast<std::uint32_t>(getColorTableSize());
   file_.bfSize = file_.bfOffBits + info_.biSizeImage;
 }
@@ -138,7 +138,7 @@ void Bitmap::convertRow(std::int32_t y, std::uint8_t* out) const {
         std::memcpy(out, in, static_cast<std::size_t>(width) * 4);
         break;
       }
-      const auto& masks = info_.biCompression == kCompressionBitFields ? masks_ : kDefault16Masks;
+      const auto& masks = info_.biCompression == COMPRESSION_BIT_FIELDS ? masks_ : DEFAULT16_MASKS;
       const Channel red(masks[0]), green(masks[1]), blue(masks[2]), alpha(masks[3]);
       const int bytes = info_.biBitCount / 8;
       for (std::int32_t x = 0; x < width; ++x, in += bytes, out += 4) {
@@ -178,7 +178,7 @@ BufferedImage* Bitmap::decodeImage(std::int32_t, IBufferedImage* targetImage) {
 
   // Alpha: a 32-bit picture (or one with an alpha mask) whose alpha bytes
   // are all 0 was written by a program that does not use them; it is opaque.
-  const bool alphaInFile = isDirect32() || (info_.biCompression == kCompressionBitFields &&
+  const bool alphaInFile = isDirect32() || (info_.biCompression == COMPRESSION_BIT_FIELDS &&
                                             masks_[3] != 0 && info_.biBitCount >= 16);
   bool anyAlpha = false;
   bool anyTranslucent = false;

@@ -23,7 +23,7 @@ namespace s::image::bmp::win {
 class Bitmap final : public thread::PooledObject<Bitmap, SinglePictureImage<IBitmap>> {
  public:
   static constexpr base::ClassTagText CLASS_TAG = u"s_image_bmp_win_Bitmap";
-  static constexpr int kMaxColors = 256;
+  static constexpr int MAX_COLORS = 256;
 
   Bitmap() { clear(); }
   ~Bitmap() override;
@@ -50,7 +50,7 @@ class Bitmap final : public thread::PooledObject<Bitmap, SinglePictureImage<IBit
   std::int32_t getBitCount() const override { return info_.biBitCount; }
   std::int64_t getStride() const override { return stride_; }
   bool isDirect32() const override {
-    return info_.biBitCount == 32 && info_.biCompression != kCompressionBitFields;
+    return info_.biBitCount == 32 && info_.biCompression != COMPRESSION_BIT_FIELDS;
   }
   bool hasColorTable() const override { return colorCount_ != 0; }
   std::int32_t getColorCount() const override { return colorCount_; }
@@ -91,7 +91,7 @@ class Bitmap final : public thread::PooledObject<Bitmap, SinglePictureImage<IBit
   FileHeader file_;
   InfoHeader info_;
   std::array<std::uint32_t, 4> masks_{};
-  std::array<std::uint8_t, kMaxColors * 4> colorTable_{};
+  std::array<std::uint8_t, MAX_COLORS * 4> colorTable_{};
   std::uint8_t* bits_ = nullptr;
   std::int64_t stride_ = 0;
   std::int32_t colorCount_ = 0;

@@ -15,19 +15,19 @@ namespace s::image::bmp::win {
 
 namespace {
 
-constexpr std::uint32_t kCompressionRle8 = 1;
-constexpr std::uint32_t kCompressionRle4 = 2;
-constexpr std::uint32_t kCompressionJpeg = 4;
-constexpr std::uint32_t kCompressionPng = 5;
-constexpr std::uint32_t kCompressionAlphaBitFields = 6;
-constexpr std::uint32_t kCoreHeaderSize = 12;
-constexpr std::uint32_t kLargestInfoHeader = 124;
+constexpr std::uint32_t COMPRESSION_RLE8 = 1;
+constexpr std::uint32_t COMPRESSION_RLE4 = 2;
+constexpr std::uint32_t COMPRESSION_JPEG = 4;
+constexpr std::uint32_t COMPRESSION_PNG = 5;
+constexpr std::uint32_t COMPRESSION_ALPHA_BIT_FIELDS = 6;
+constexpr std::uint32_t CORE_HEADER_SIZE = 12;
+constexpr std::uint32_t LARGEST_INFO_HEADER = 124;
 // The info header sizes in use: the other operating system's 2.x headers (16
 // and 64 bytes) and the Windows versions 3 to 5 (40, 52, 56, 108, 124).
-constexpr std::uint32_t kInfoHeaderSizes[] = {16, 40, 52, 56, 64, 108, 124};
+constexpr std::uint32_t INFO_HEADER_SIZES[] = {16, 40, 52, 56, 64, 108, 124};
 // Header sizes that only the other operating system's 2.x format uses; its
 // compression numbers 3 and 4 mean Huffman and 24-bit run-length there.
-constexpr std::uint32_t kOs2HeaderSizes[] = {16, 64};
+constexpr std::uint32_t OS2_HEADER_SIZES[] = {16, 64};
 
 bool isSupportedDepth(std::uint32_t bits) {
   return bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
@@ -101,10 +101,10 @@ class BitmapReader {
 };
 
 bool BitmapReader::readHeader() {
-  std::array<std::uint8_t, kLargestInfoHeader> header{};
+  std::array<std::uint8_t, LARGEST_INFO_HEADER> header{};
   if (!readExactly(header.data(), 4)) return fail("truncated header");
   headerSize_ = io::ByteReader::loadLe32(header.data());
-  if (headerSize_ == kCoreHeaderSize) {
+  if (headerSize_ == CORE_HEADER_SIZE) {
     if (!readExactly(header.data() + 4, 8)) return fail("truncated header");
     io::ByteReader core(header.data() + 4, 8);
     width_ = core.u16le();
@@ -112,10 +112,10 @@ bool BitmapReader::readHeader() {
     planes_ = core.u16le();
     bitCount_ = core.u16le();
     paletteEntrySize_ = 3;
-  } else if (std::find(std::begin(kInfoHeaderSizes), std::end(kInfoHeaderSizes), headerSize_) !=
-             std::end(kInfoHeaderSizes)) {
+  } else if (std::find(std::begin(INFO_HEADER_SIZES), std::end(INFO_HEADER_SIZES), headerSize_) !=
+             std::end(INFO_HEADER_SIZES)) {
     if (!readExactly(header.data() + 4, headerSize_ - 4)) return fail("truncated header");
-    io::ByteReader info(header.data() + 4, kLargestInfoHeader - 4);
+    io::ByteReader info(header.data() + 4, LARGEST_INFO_HEADER - 4);
     width_ = info.s32le();
     height_ = info.s32le();
     planes_ = info.u16le();
@@ -129,8 +129,8 @@ bool BitmapReader::readHeader() {
       masksInHeader_ = true;
     }
     if (headerSize_ >= 56) masks_[3] = info.u32le();
-    const bool os2 = std::find(std::begin(kOs2HeaderSizes), std::end(kOs2HeaderSizes),
-                               headerSize_) != std::end(kOs2HeaderSizes);
+    const bool os2 = std::find(std::begin(OS2_HEADER_SIZES), std::end(OS2_HEADER_SIZES),
+                               headerSize_) != std::end(OS2_HEADER_SIZES);
     if (os2 && (compression_ == 3 || compression_ == 4)) {
       return fail("unsupported compression (Huffman or 24-bit run-length)");
     }
@@ -142,20 +142,20 @@ bool BitmapReader::readHeader() {
   if (planes_ != 1) return fail("damaged header (plane count is not 1)");
   // Embedded JPEG and PNG data declare no bit depth of their own: say what
   // they are before the depth is checked.
-  if (compression_ == kCompressionJpeg) return fail("JPEG data inside a BMP file is not supported");
-  if (compression_ == kCompressionPng) return fail("PNG data inside a BMP file is not supported");
+  if (compression_ == COMPRESSION_JPEG) return fail("JPEG data inside a BMP file is not supported");
+  if (compression_ == COMPRESSION_PNG) return fail("PNG data inside a BMP file is not supported");
   if (!isSupportedDepth(bitCount_)) return fail("unsupported bit depth");
   switch (compression_) {
-    case kCompressionRgb:
+    case COMPRESSION_RGB:
       break;
-    case kCompressionRle8:
+    case COMPRESSION_RLE8:
       if (bitCount_ != 8) return fail("damaged header (run-length data of the wrong depth)");
       break;
-    case kCompressionRle4:
+    case COMPRESSION_RLE4:
       if (bitCount_ != 4) return fail("damaged header (run-length data of the wrong depth)");
       break;
-    case kCompressionBitFields:
-    case kCompressionAlphaBitFields:
+    case COMPRESSION_BIT_FIELDS:
+    case COMPRESSION_ALPHA_BIT_FIELDS:
       if (bitCount_ != 16 && bitCount_ != 32) return fail("damaged header (bit fields)");
       break;
     default:
@@ -164,24 +164,24 @@ bool BitmapReader::readHeader() {
   if (width_ <= 0) return fail("damaged header (width)");
   if (height_ == 0) return fail("damaged header (height)");
   if (!isAcceptableSize(width_, height_ < 0 ? -height_ : height_)) {
-    return fail(kTooLargeProblem);
+    return fail(TOO_LARGE_PROBLEM);
   }
   return true;
 }
 
 bool BitmapReader::readMasks() {
-  if (compression_ != kCompressionBitFields && compression_ != kCompressionAlphaBitFields) {
+  if (compression_ != COMPRESSION_BIT_FIELDS && compression_ != COMPRESSION_ALPHA_BIT_FIELDS) {
     return true;
   }
   // A 40-byte header is followed by the masks; larger headers hold them.
   if (!masksInHeader_) {
-    const std::size_t count = compression_ == kCompressionAlphaBitFields ? 4 : 3;
+    const std::size_t count = compression_ == COMPRESSION_ALPHA_BIT_FIELDS ? 4 : 3;
     std::array<std::uint8_t, 16> bytes{};
     if (!readExactly(bytes.data(), count * 4)) return fail("truncated header");
     for (std::size_t i = 0; i < count; ++i)
       masks_[i] = io::ByteReader::loadLe32(&bytes[i * 4]);
   }
-  if (compression_ == kCompressionBitFields && !masksInHeader_) masks_[3] = 0;
+  if (compression_ == COMPRESSION_BIT_FIELDS && !masksInHeader_) masks_[3] = 0;
   headerEnd_ = consumed_;
   return true;
 }
@@ -197,8 +197,8 @@ bool BitmapReader::readColorTable() {
     const auto room = static_cast<std::uint64_t>(pixelOffset_ - consumed_) / paletteEntrySize_;
     if (room > 0 && room < count) count = static_cast<std::uint32_t>(room);
   }
-  count = std::min<std::uint32_t>(count, Bitmap::kMaxColors);
-  std::array<std::uint8_t, Bitmap::kMaxColors * 4> entries{};
+  count = std::min<std::uint32_t>(count, Bitmap::MAX_COLORS);
+  std::array<std::uint8_t, Bitmap::MAX_COLORS * 4> entries{};
   if (!readExactly(entries.data(), count * paletteEntrySize_)) {
     return fail("truncated colour table");
   }
@@ -231,7 +231,7 @@ bool BitmapReader::moveToPixels() {
 // file whose bytes hold only a sliver of the rows it declares is refused
 // before the picture's memory is asked for.
 bool BitmapReader::pixelDataCanCoverPicture() {
-  if (compression_ == kCompressionRle4 || compression_ == kCompressionRle8) return true;
+  if (compression_ == COMPRESSION_RLE4 || compression_ == COMPRESSION_RLE8) return true;
   const std::int64_t height = height_ < 0 ? -height_ : height_;
   const std::int64_t position = stream_.getPosition();
   if (position < 0 || !stream_.seekToEnd()) return true;
@@ -244,7 +244,7 @@ bool BitmapReader::pixelDataCanCoverPicture() {
       pixelOffset_ >= headerEnd_ && pixelOffset_ > consumed_ ? pixelOffset_ : consumed_;
   const std::int64_t bytes = std::max<std::int64_t>(0, end - position - (start - consumed_));
   const std::int64_t rows = std::min(height, bytes / bitmap_.stride_);
-  if (coversOnlyASliver(width_ * height, rows * width_)) return fail(kSliverProblem);
+  if (coversOnlyASliver(width_ * height, rows * width_)) return fail(SLIVER_PROBLEM);
   return true;
 }
 
@@ -291,7 +291,7 @@ std::int64_t BitmapReader::readRunLengths() {
 // where the file says the picture ends. Only what lies past data that stop
 // short is missing.
 std::int64_t BitmapReader::decodeRunLengths(const std::uint8_t* data, std::size_t size) {
-  const bool nibbles = compression_ == kCompressionRle4;
+  const bool nibbles = compression_ == COMPRESSION_RLE4;
   const std::int64_t width = width_;
   const std::int64_t height = bitmap_.info_.biHeight;
   const std::int64_t stride = bitmap_.stride_;
@@ -373,8 +373,8 @@ bool BitmapReader::read() {
   info.biHeight = static_cast<std::int32_t>(height_ < 0 ? -height_ : height_);
   info.biBitCount = static_cast<std::uint16_t>(bitCount_);
   const bool bitFields =
-      compression_ == kCompressionBitFields || compression_ == kCompressionAlphaBitFields;
-  info.biCompression = bitFields ? kCompressionBitFields : kCompressionRgb;
+      compression_ == COMPRESSION_BIT_FIELDS || compression_ == COMPRESSION_ALPHA_BIT_FIELDS;
+  info.biCompression = bitFields ? COMPRESSION_BIT_FIELDS : COMPRESSION_RGB;
   info.biClrUsed = bitCount_ <= 8 ? colorsUsed_ : 0;
   info.biClrImportant = info.biClrUsed;
   bitmap_.masks_ = bitFields ? masks_ : std::array<std::uint32_t, 4>{};
@@ -388,16 +388,16 @@ bool BitmapReader::read() {
   // unless the data reach only a sliver of a large picture.
   std::int64_t provided = 0;
   if (moveToPixels()) {
-    const bool runs = compression_ == kCompressionRle4 || compression_ == kCompressionRle8;
+    const bool runs = compression_ == COMPRESSION_RLE4 || compression_ == COMPRESSION_RLE8;
     provided = runs ? readRunLengths() : readRows();
   }
-  if (coversOnlyASliver(width_ * info.biHeight, provided)) return fail(kSliverProblem);
+  if (coversOnlyASliver(width_ * info.biHeight, provided)) return fail(SLIVER_PROBLEM);
   return true;
 }
 
 bool Bitmap::read(io::IInputStream& stream) {
   clear();
-  std::array<std::uint8_t, kFileHeaderSize> header{};
+  std::array<std::uint8_t, FILE_HEADER_SIZE> header{};
   if (stream.readFully(header.data(), header.size()) != header.size()) {
     noteProblem("not a BMP file (too short)");
     return false;
@@ -407,7 +407,7 @@ bool Bitmap::read(io::IInputStream& stream) {
     return false;
   }
   const std::uint32_t pixelOffset = io::ByteReader::loadLe32(&header[10]);
-  return BitmapReader(*this, stream, kFileHeaderSize, pixelOffset).read();
+  return BitmapReader(*this, stream, FILE_HEADER_SIZE, pixelOffset).read();
 }
 
 bool Bitmap::readDib(io::IInputStream& stream) {
@@ -418,7 +418,7 @@ bool Bitmap::readDib(io::IInputStream& stream) {
 bool Bitmap::writeHeadersAndRows(io::IOutputStream& stream, bool withFileHeader) {
   deriveFileHeader();
   std::vector<std::uint8_t> head;
-  head.reserve(kFileHeaderSize + kInfoHeaderSize + 12 + colorTable_.size());
+  head.reserve(FILE_HEADER_SIZE + INFO_HEADER_SIZE + 12 + colorTable_.size());
   const auto put16 = [&head](std::uint32_t v) {
     head.push_back(static_cast<std::uint8_t>(v));
     head.push_back(static_cast<std::uint8_t>(v >> 8));
@@ -434,7 +434,7 @@ bool Bitmap::writeHeadersAndRows(io::IOutputStream& stream, bool withFileHeader)
     put16(file_.bfReserved2);
     put32(file_.bfOffBits);
   }
-  put32(kInfoHeaderSize);
+  put32(INFO_HEADER_SIZE);
   put32(static_cast<std::uint32_t>(info_.biWidth));
   put32(static_cast<std::uint32_t>(info_.biHeight));
   put16(info_.biPlanes);
@@ -445,7 +445,7 @@ bool Bitmap::writeHeadersAndRows(io::IOutputStream& stream, bool withFileHeader)
   put32(static_cast<std::uint32_t>(info_.biYPelsPerMeter));
   put32(info_.biClrUsed);
   put32(info_.biClrImportant);
-  if (info_.biCompression == kCompressionBitFields) {
+  if (info_.biCompression == COMPRESSION_BIT_FIELDS) {
     for (int i = 0; i < 3; ++i)
       put32(masks_[i]);
   }

@@ -20,7 +20,7 @@ namespace {
 
 // Which of (v, m, v rising, v falling) each channel takes in each 60-degree
 // sector of the hue circle, in the order red, green, blue.
-constexpr std::uint8_t kSectorPick[6][3] = {{0, 2, 1}, {3, 0, 1}, {1, 0, 2},
+constexpr std::uint8_t SECTOR_PICK[6][3] = {{0, 2, 1}, {3, 0, 1}, {1, 0, 2},
                                             {1, 3, 0}, {2, 1, 0}, {0, 1, 3}};
 
 }  // namespace
@@ -32,7 +32,7 @@ HsvShifter::HsvShifter(std::int32_t dh, std::int32_t ds, std::int32_t dv) {
   const std::uint32_t shift = static_cast<std::uint32_t>(turn < 0 ? turn + 360 : turn);
   for (std::uint32_t h = 0; h <= 360; ++h) {
     const std::uint32_t shifted = (h + shift) % 360;
-    const std::uint8_t* pick = kSectorPick[shifted / 60];
+    const std::uint8_t* pick = SECTOR_PICK[shifted / 60];
     tables_.hue[h] =
         shifted % 60 | (pick[0] * 8u) << 8 | (pick[1] * 8u) << 16 | (pick[2] * 8u) << 24;
   }

@@ -6,17 +6,17 @@ namespace s::image::filters::reduction {
 
 namespace {
 
-constexpr std::int32_t kCellSide = 16;
+constexpr std::int32_t CELL_SIDE = 16;
 
 // The least and greatest distance along one channel between a value and
 // the cell's span [low, low + 15].
 std::int32_t leastGap(std::int32_t value, std::int32_t low) {
   if (value < low) return low - value;
-  if (value > low + kCellSide - 1) return value - (low + kCellSide - 1);
+  if (value > low + CELL_SIDE - 1) return value - (low + CELL_SIDE - 1);
   return 0;
 }
 std::int32_t greatestGap(std::int32_t value, std::int32_t low) {
-  return std::max(value - low, low + kCellSide - 1 - value);
+  return std::max(value - low, low + CELL_SIDE - 1 - value);
 }
 
 }  // namespace
@@ -33,10 +33,10 @@ void PaletteSearch::reset(const std::uint32_t* palette, std::int32_t count) {
 }
 
 void PaletteSearch::findCandidates(std::int32_t cell) {
-  const std::int32_t shift = 8 - kCellBits;
-  const std::int32_t lowRed = (cell >> (2 * shift) & (kCellSide - 1)) * kCellSide;
-  const std::int32_t lowGreen = (cell >> shift & (kCellSide - 1)) * kCellSide;
-  const std::int32_t lowBlue = (cell & (kCellSide - 1)) * kCellSide;
+  const std::int32_t shift = 8 - CELL_BITS;
+  const std::int32_t lowRed = (cell >> (2 * shift) & (CELL_SIDE - 1)) * CELL_SIDE;
+  const std::int32_t lowGreen = (cell >> shift & (CELL_SIDE - 1)) * CELL_SIDE;
+  const std::int32_t lowBlue = (cell & (CELL_SIDE - 1)) * CELL_SIDE;
   std::array<std::int32_t, 256> least;
   std::int32_t bound = 3 * 255 * 255;
   for (std::int32_t i = 0; i < count_; ++i) {
@@ -58,7 +58,7 @@ void PaletteSearch::findCandidates(std::int32_t cell) {
 
 std::int32_t PaletteSearch::nearest(std::int32_t red, std::int32_t green, std::int32_t blue) {
   if (count_ == 0) return 0;
-  const std::int32_t shift = 8 - kCellBits;
+  const std::int32_t shift = 8 - CELL_BITS;
   const std::int32_t cell =
       (red >> shift) << (2 * shift) | (green >> shift) << shift | (blue >> shift);
   if (start_[cell] < 0) findCandidates(cell);

@@ -29,8 +29,8 @@ class PaletteSearch {
   std::int32_t nearest(std::int32_t red, std::int32_t green, std::int32_t blue);
 
  private:
-  static constexpr std::int32_t kCellBits = 4;
-  static constexpr std::int32_t kCells = 1 << (3 * (8 - kCellBits));
+  static constexpr std::int32_t CELL_BITS = 4;
+  static constexpr std::int32_t CELLS = 1 << (3 * (8 - CELL_BITS));
 
   void findCandidates(std::int32_t cell);
 
@@ -40,8 +40,8 @@ class PaletteSearch {
   std::array<std::int32_t, 256> blue_{};
   // Per cell: where its candidates start in candidates_ (-1: not worked out
   // yet) and how many there are.
-  std::array<std::int32_t, kCells> start_{};
-  std::array<std::uint16_t, kCells> length_{};
+  std::array<std::int32_t, CELLS> start_{};
+  std::array<std::uint16_t, CELLS> length_{};
   std::vector<std::uint8_t> candidates_;
 };
 

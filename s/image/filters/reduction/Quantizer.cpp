@@ -26,17 +26,17 @@ struct Quantizer::Node {
 
 namespace {
 
-constexpr int kLeafLevel = 8;
+constexpr int LEAF_LEVEL = 8;
 // The leaf limit while building. Pictures asked for fewer colours still keep
 // up to 16 leaves and merge them afterwards: a tree cut down to two or three
 // leaves would split the colours only on their top bits.
-constexpr std::uint32_t kMinLeafLimit = 16;
+constexpr std::uint32_t MIN_LEAF_LIMIT = 16;
 
 // Each bit of a channel value moved to three times its place: bit k to bit
 // 3k. red << 2 | green << 1 | blue then interleaves the channels, and the
 // child index at level L is bits 21 - 3L .. 23 - 3L of it (red's bit
 // 7 - L worth 4, green's 2, blue's 1).
-constexpr std::array<std::uint32_t, 256> kSpread = [] {
+constexpr std::array<std::uint32_t, 256> SPREAD = [] {
   std::array<std::uint32_t, 256> spread{};
   for (std::uint32_t v = 0; v < 256; ++v) {
     for (std::uint32_t k = 0; k < 8; ++k)
@@ -46,7 +46,7 @@ constexpr std::array<std::uint32_t, 256> kSpread = [] {
 }();
 
 std::uint32_t pathOf(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-  return kSpread[red] << 2 | kSpread[green] << 1 | kSpread[blue];
+  return SPREAD[red] << 2 | SPREAD[green] << 1 | SPREAD[blue];
 }
 
 std::uint32_t packColor(std::uint64_t red, std::uint64_t green, std::uint64_t blue) {
@@ -102,7 +102,8 @@ void Quantizer::releaseNode(Node* node) {
 bool Quantizer::build(IBufferedImage& image, std::int32_t maxColors) {
   clear();
   requestedColors_ = std::clamp(maxColors, 1, MAX_COLORS);
-  const std::uint32_t limit = std::max(static_cast<std::uint32_t>(requestedColors_), kMinLeafLimit);
+  const std::uint32_t limit =
+      std::max(static_cast<std::uint32_t>(requestedColors_), MIN_LEAF_LIMIT);
   const std::int32_t width = image.getWidth();
   const std::int32_t height = image.getHeight();
   // The leaf of the last colour inserted, while no reduction has happened
@@ -151,7 +152,7 @@ Quantizer::Node* Quantizer::insert(std::uint8_t red, std::uint8_t green, std::ui
       node = newNode();
       if (node == nullptr) return nullptr;
       *slot = node;
-      if (level == kLeafLevel) {
+      if (level == LEAF_LEVEL) {
         node->isLeaf = true;
         ++leafCount_;
       } else {
@@ -172,7 +173,7 @@ Quantizer::Node* Quantizer::insert(std::uint8_t red, std::uint8_t green, std::ui
 // would still sit on a deeper, non-empty list), so a reduction costs at most
 // eight children.
 bool Quantizer::reduce() {
-  int level = kLeafLevel - 1;
+  int level = LEAF_LEVEL - 1;
   while (level > 0 && reducible_[level] == nullptr)
     --level;
   Node* node = reducible_[level];

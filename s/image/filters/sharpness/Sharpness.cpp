@@ -32,7 +32,7 @@ void Sharpness::clear() {
 }
 
 void Sharpness::setStrength(std::int32_t strength) {
-  if (strength > kStrongest) strength = kStrongest;
+  if (strength > STRONGEST) strength = STRONGEST;
   Convolution* kernel = nullptr;
   if (strength != 0) {
     kernel = Convolution::obtain();

@@ -19,7 +19,7 @@ class Sharpness final : public thread::PooledObject<Sharpness, IFilter> {
   static constexpr base::ClassTagText CLASS_TAG = u"s_image_filters_sharpness_Sharpness";
   static constexpr char16_t TYPE_NAME[] = u"Sharpness";
   // Above this the sharpening kernel's weights would sum to 0 or less.
-  static constexpr std::int32_t kStrongest = 152;
+  static constexpr std::int32_t STRONGEST = 152;
 
   Sharpness() { clear(); }
   ~Sharpness() override;
@@ -33,7 +33,7 @@ class Sharpness final : public thread::PooledObject<Sharpness, IFilter> {
   void setOwnedByImage(bool owned) override { ownedByImage_ = owned; }
   IBufferedImage* apply(IBufferedImage* source, IBufferedImage* target) override;
 
-  // Builds the kernel; strengths above kStrongest act as kStrongest.
+  // Builds the kernel; strengths above STRONGEST act as STRONGEST.
   void setStrength(std::int32_t strength);
   std::int32_t getStrength() const { return strength_; }
   const convolution::Convolution* getKernel() const { return kernel_; }

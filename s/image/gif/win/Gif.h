@@ -29,7 +29,7 @@ class Gif final : public thread::PooledObject<Gif, EncodedImage<IGif>> {
   static constexpr base::ClassTagText CLASS_TAG = u"s_image_gif_win_Gif";
   // Threshold of addFrame below which a pixel counts as transparent, and
   // what the encode settings use.
-  static constexpr std::int32_t kAlphaThreshold = 96;
+  static constexpr std::int32_t ALPHA_THRESHOLD = 96;
 
   Gif() { clear(); }
   Gif(const Gif&) = delete;

@@ -41,7 +41,7 @@ std::int32_t rowArrival(std::int32_t y, std::int32_t height, bool interlaced) {
 LzwResult decodeLzw(std::int32_t codeSize, const std::uint8_t* data, std::size_t size,
                     const IndexRows& output, bool interlaced) {
   LzwResult result;
-  if (codeSize < kLzwMinCodeSize || codeSize > kLzwMaxCodeSize || output.width <= 0 ||
+  if (codeSize < LZW_MIN_CODE_SIZE || codeSize > LZW_MAX_CODE_SIZE || output.width <= 0 ||
       output.height <= 0) {
     result.end = LzwEnd::BadCode;
     return result;
@@ -53,10 +53,10 @@ LzwResult decodeLzw(std::int32_t codeSize, const std::uint8_t* data, std::size_t
 
   // Entry e (from firstFree on) is the string of entry prefix[e] followed by
   // the byte suffix[e]; codes below clear are the one-byte roots.
-  std::array<std::uint16_t, kLzwTableSize> prefix;
-  std::array<std::uint8_t, kLzwTableSize> suffix;
+  std::array<std::uint16_t, LZW_TABLE_SIZE> prefix;
+  std::array<std::uint8_t, LZW_TABLE_SIZE> suffix;
   // A string is collected last byte first, then copied out in order.
-  std::array<std::uint8_t, kLzwTableSize> stack;
+  std::array<std::uint8_t, LZW_TABLE_SIZE> stack;
 
   // Output position: x in the current row, n the rows completed so far.
   std::int32_t x = 0;
@@ -113,7 +113,7 @@ LzwResult decodeLzw(std::int32_t codeSize, const std::uint8_t* data, std::size_t
       walk = code;
     } else if (code < next) {
       walk = code;
-    } else if (code == next && next < kLzwTableSize) {
+    } else if (code == next && next < LZW_TABLE_SIZE) {
       // The entry being defined (GIF89a, Appendix F: the "KwKwK" case): the
       // previous string followed by its own first byte, which is pushed
       // once the walk below has found it.
@@ -141,11 +141,11 @@ LzwResult decodeLzw(std::int32_t codeSize, const std::uint8_t* data, std::size_t
       return result;
     }
 
-    if (previous >= 0 && next < kLzwTableSize) {
+    if (previous >= 0 && next < LZW_TABLE_SIZE) {
       prefix[next] = static_cast<std::uint16_t>(previous);
       suffix[next] = firstByte;
       ++next;
-      if (next == (1 << width) && width < kLzwMaxBits) ++width;
+      if (next == (1 << width) && width < LZW_MAX_BITS) ++width;
     }
     previous = code;
   }
@@ -178,7 +178,7 @@ void GifLzw::emit(std::int32_t code) {
     packet_[1 + packetFill_++] = static_cast<std::uint8_t>(bitBuffer_);
     bitBuffer_ >>= 8;
     bitCount_ -= 8;
-    if (packetFill_ == kPacketSize) writePacket();
+    if (packetFill_ == PACKET_SIZE) writePacket();
   }
   // The next code is one bit wider once the table has outgrown this width;
   // after a clear code it starts again at the initial width.
@@ -189,7 +189,7 @@ void GifLzw::emit(std::int32_t code) {
       clearPending_ = false;
     } else {
       ++codeBits_;
-      maxCode_ = codeBits_ == kLzwMaxBits ? kLzwTableSize : (1 << codeBits_) - 1;
+      maxCode_ = codeBits_ == LZW_MAX_BITS ? LZW_TABLE_SIZE : (1 << codeBits_) - 1;
     }
   }
 }
@@ -210,15 +210,15 @@ bool GifLzw::compress(std::int32_t codeSize, const IndexRows& rows, io::IOutputS
         prefix = c;
         continue;
       }
-      const std::int32_t key = (c << kLzwMaxBits) + prefix;
+      const std::int32_t key = (c << LZW_MAX_BITS) + prefix;
       std::int32_t h = (c << 4) ^ prefix;
       bool found = hashTable_[h] == key;
       if (!found && hashTable_[h] >= 0) {
         // Secondary probe (double hashing) through the occupied entries.
-        const std::int32_t step = h == 0 ? 1 : kHashSize - h;
+        const std::int32_t step = h == 0 ? 1 : HASH_SIZE - h;
         do {
           h -= step;
-          if (h < 0) h += kHashSize;
+          if (h < 0) h += HASH_SIZE;
           found = hashTable_[h] == key;
         } while (!found && hashTable_[h] > 0);
       }
@@ -227,7 +227,7 @@ bool GifLzw::compress(std::int32_t codeSize, const IndexRows& rows, io::IOutputS
         continue;
       }
       emit(prefix);
-      if (nextCode_ < kLzwTableSize) {
+      if (nextCode_ < LZW_TABLE_SIZE) {
         codeTable_[h] = static_cast<std::uint16_t>(nextCode_++);
         hashTable_[h] = key;
       } else {
@@ -247,7 +247,7 @@ bool GifLzw::compress(std::int32_t codeSize, const IndexRows& rows, io::IOutputS
     packet_[1 + packetFill_++] = static_cast<std::uint8_t>(bitBuffer_);
     bitBuffer_ >>= 8;
     bitCount_ -= 8;
-    if (packetFill_ == kPacketSize) writePacket();
+    if (packetFill_ == PACKET_SIZE) writePacket();
   }
   if (packetFill_ > 0) writePacket();
   stream_ = nullptr;

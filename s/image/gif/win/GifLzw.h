@@ -25,12 +25,12 @@ struct IndexRows {
 
 // Codes are at most 12 bits wide (GIF89a, Appendix F), so a code table never
 // holds more than 4096 entries and no string is longer than that.
-inline constexpr std::int32_t kLzwMaxBits = 12;
-inline constexpr std::int32_t kLzwTableSize = 1 << kLzwMaxBits;
+inline constexpr std::int32_t LZW_MAX_BITS = 12;
+inline constexpr std::int32_t LZW_TABLE_SIZE = 1 << LZW_MAX_BITS;
 // Minimum code sizes a frame may declare: beyond 11 the first codes would
 // already be wider than 12 bits.
-inline constexpr std::int32_t kLzwMinCodeSize = 2;
-inline constexpr std::int32_t kLzwMaxCodeSize = 11;
+inline constexpr std::int32_t LZW_MIN_CODE_SIZE = 2;
+inline constexpr std::int32_t LZW_MAX_CODE_SIZE = 11;
 
 // Where row n of an image is stored when its rows arrive in the order of
 // the four interlace passes (GIF89a, Appendix E): every 8th row from 0, every
@@ -55,7 +55,7 @@ struct LzwResult {
 
 // Decodes one image's LZW code stream (the data sub-blocks joined) into
 // rows of indices. codeSize is the image's minimum code size and must lie in
-// kLzwMinCodeSize..kLzwMaxCodeSize. Pixels the stream does not reach are left
+// LZW_MIN_CODE_SIZE..LZW_MAX_CODE_SIZE. Pixels the stream does not reach are left
 // as they were. Roots wider than a byte (code sizes above 8) keep their low
 // 8 bits. When the table is full, decoding goes on without new entries
 // until the encoder sends a clear code (a deferred clear).
@@ -68,8 +68,8 @@ LzwResult decodeLzw(std::int32_t codeSize, const std::uint8_t* data, std::size_t
 class GifLzw final : public base::IObject {
  public:
   static constexpr base::ClassTagText CLASS_TAG = u"s_image_gif_win_GifLzw";
-  static constexpr std::int32_t kHashSize = 5003;
-  static constexpr std::int32_t kPacketSize = 254;
+  static constexpr std::int32_t HASH_SIZE = 5003;
+  static constexpr std::int32_t PACKET_SIZE = 254;
 
   base::ClassTag getClassTag() const override { return CLASS_TAG; }
   base::IObject* newInstance() const override { return new GifLzw(); }
@@ -87,8 +87,8 @@ class GifLzw final : public base::IObject {
   void resetHash() { hashTable_.fill(-1); }
   void writePacket();
 
-  std::array<std::int32_t, kHashSize> hashTable_{};
-  std::array<std::uint16_t, kHashSize> codeTable_{};
+  std::array<std::int32_t, HASH_SIZE> hashTable_{};
+  std::array<std::uint16_t, HASH_SIZE> codeTable_{};
   std::int32_t initialBits_ = 0;
   std::int32_t codeBits_ = 0;
   std::int32_t maxCode_ = 0;

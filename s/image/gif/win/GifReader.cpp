@@ -14,20 +14,20 @@ namespace s::image::gif::win {
 
 namespace {
 
-constexpr std::uint8_t kExtensionIntroducer = 0x21;
-constexpr std::uint8_t kImageSeparator = 0x2C;
-constexpr std::uint8_t kTrailer = 0x3B;
-constexpr std::uint8_t kGraphicControlLabel = 0xF9;
-constexpr std::uint8_t kApplicationLabel = 0xFF;
-constexpr std::size_t kHeaderSize = 13;
-constexpr std::size_t kDescriptorSize = 9;
-constexpr std::uint8_t kColorTableFlag = 0x80;
-constexpr std::uint8_t kInterlaceFlag = 0x40;
+constexpr std::uint8_t EXTENSION_INTRODUCER = 0x21;
+constexpr std::uint8_t IMAGE_SEPARATOR = 0x2C;
+constexpr std::uint8_t TRAILER = 0x3B;
+constexpr std::uint8_t GRAPHIC_CONTROL_LABEL = 0xF9;
+constexpr std::uint8_t APPLICATION_LABEL = 0xFF;
+constexpr std::size_t HEADER_SIZE = 13;
+constexpr std::size_t DESCRIPTOR_SIZE = 9;
+constexpr std::uint8_t COLOR_TABLE_FLAG = 0x80;
+constexpr std::uint8_t INTERLACE_FLAG = 0x40;
 
 // The loop extension's identifiers: the usual one and an older alias.
-constexpr char kLoopIdentifier[] = "NETSCAPE2.0";
-constexpr char kLoopIdentifierAlias[] = "ANIMEXTS1.0";
-constexpr std::size_t kIdentifierSize = 11;
+constexpr char LOOP_IDENTIFIER[] = "NETSCAPE2.0";
+constexpr char LOOP_IDENTIFIER_ALIAS[] = "ANIMEXTS1.0";
+constexpr std::size_t IDENTIFIER_SIZE = 11;
 
 // A frame's code stream never needs more than 12 bits for each pixel, with
 // a clear code every few thousand codes; anything past twice the pixel
@@ -157,7 +157,7 @@ class GifReader {
   Next refuseTooLarge() {
     tooLarge_ = true;
     gif_.frames_.clear();
-    gif_.noteProblem(kTooLargeProblem);
+    gif_.noteProblem(TOO_LARGE_PROBLEM);
     return Next::Stop;
   }
 
@@ -182,7 +182,7 @@ class GifReader {
 };
 
 bool GifReader::readHeader() {
-  std::array<std::uint8_t, kHeaderSize> header{};
+  std::array<std::uint8_t, HEADER_SIZE> header{};
   const std::size_t got = in_.read(header.data(), header.size());
   if (got < 3) {
     gif_.noteProblem("not a GIF file (too short)");
@@ -192,7 +192,7 @@ bool GifReader::readHeader() {
     gif_.noteProblem("not a GIF file");
     return false;
   }
-  if (got < kHeaderSize) {
+  if (got < HEADER_SIZE) {
     truncated();
     return false;
   }
@@ -206,7 +206,7 @@ bool GifReader::readHeader() {
   }
   greyRamp_.count = 256;
   greyRamp_.bits = 8;
-  hasGlobalTable_ = (packed & kColorTableFlag) != 0;
+  hasGlobalTable_ = (packed & COLOR_TABLE_FLAG) != 0;
   if (hasGlobalTable_ && !readColorTable(packed, globalTable_)) {
     truncated();
     return false;
@@ -227,17 +227,17 @@ GifReader::Next GifReader::readExtension() {
   std::int32_t block = 0;
   bool loopExtension = false;
   const bool complete = in_.subBlocks([&](const std::uint8_t* data, std::size_t size) {
-    if (label == kGraphicControlLabel && block == 0 && size >= 4) {
+    if (label == GRAPHIC_CONTROL_LABEL && block == 0 && size >= 4) {
       // GIF89a, 23. Graphic Control Extension: packed fields, delay in
       // hundredths of a second, transparent colour index.
       controlPending_ = true;
       controlPacked_ = data[0];
       controlDelay_ = io::ByteReader::loadLe16(data + 1);
       controlIndex_ = data[3];
-    } else if (label == kApplicationLabel && block == 0) {
-      loopExtension = size == kIdentifierSize &&
-                      (std::memcmp(data, kLoopIdentifier, kIdentifierSize) == 0 ||
-                       std::memcmp(data, kLoopIdentifierAlias, kIdentifierSize) == 0);
+    } else if (label == APPLICATION_LABEL && block == 0) {
+      loopExtension = size == IDENTIFIER_SIZE &&
+                      (std::memcmp(data, LOOP_IDENTIFIER, IDENTIFIER_SIZE) == 0 ||
+                       std::memcmp(data, LOOP_IDENTIFIER_ALIAS, IDENTIFIER_SIZE) == 0);
     } else if (loopExtension && size >= 3 && data[0] == 1) {
       // Sub-block 1 of the loop extension: the repeat count (0 for ever).
       // A later loop extension replaces an earlier one.
@@ -265,7 +265,7 @@ bool GifReader::placeFirstFrame(std::int32_t width, std::int32_t height, std::in
 
 GifReader::Next GifReader::readImage() {
   // GIF89a, 20. Image Descriptor.
-  std::array<std::uint8_t, kDescriptorSize> descriptor{};
+  std::array<std::uint8_t, DESCRIPTOR_SIZE> descriptor{};
   if (in_.read(descriptor.data(), descriptor.size()) != descriptor.size()) return truncated();
   std::int32_t left = io::ByteReader::loadLe16(&descriptor[0]);
   std::int32_t top = io::ByteReader::loadLe16(&descriptor[2]);
@@ -273,10 +273,10 @@ GifReader::Next GifReader::readImage() {
   const std::int32_t height = io::ByteReader::loadLe16(&descriptor[6]);
   const std::uint8_t packed = descriptor[8];
   ColorTable localTable;
-  if ((packed & kColorTableFlag) != 0 && !readColorTable(packed, localTable)) return truncated();
-  const ColorTable& table = (packed & kColorTableFlag) != 0 ? localTable
-                            : hasGlobalTable_               ? globalTable_
-                                                            : greyRamp_;
+  if ((packed & COLOR_TABLE_FLAG) != 0 && !readColorTable(packed, localTable)) return truncated();
+  const ColorTable& table = (packed & COLOR_TABLE_FLAG) != 0 ? localTable
+                            : hasGlobalTable_                ? globalTable_
+                                                             : greyRamp_;
   const std::int32_t codeSize = in_.byte();
   if (codeSize < 0) return truncated();
 
@@ -286,7 +286,7 @@ GifReader::Next GifReader::readImage() {
     skipped = "frame of zero size skipped";
   } else if (!isAcceptableSize(width, height)) {
     skipped = "frame too large";
-  } else if (codeSize < kLzwMinCodeSize || codeSize > kLzwMaxCodeSize) {
+  } else if (codeSize < LZW_MIN_CODE_SIZE || codeSize > LZW_MAX_CODE_SIZE) {
     skipped = "damaged image data";
   } else if (framesSeen_ == 0 && !placeFirstFrame(width, height, left, top)) {
     return refuseTooLarge();
@@ -302,7 +302,7 @@ GifReader::Next GifReader::readImage() {
   const std::int64_t held =
       std::max(static_cast<std::int64_t>(width) * height,
                static_cast<std::int64_t>(gif_.screenWidth_) * gif_.screenHeight_);
-  if (pixelsHeld_ + held > kMaxPixels) return refuseTooLarge();
+  if (pixelsHeld_ + held > MAX_PIXELS) return refuseTooLarge();
   if (measuring_) {
     pixelsHeld_ += held;
     controlPending_ = false;
@@ -327,7 +327,7 @@ GifReader::Next GifReader::keepFrame(std::int32_t left, std::int32_t top, std::i
   // A large frame whose data cannot fill more than a sliver of it is not
   // given its memory; what the file provides is judged after the last frame.
   if (coversOnlyASliver(pixels, mostPixelsFrom(data.size(), codeSize))) {
-    gif_.noteProblem(kSliverProblem);
+    gif_.noteProblem(SLIVER_PROBLEM);
     controlPending_ = false;
     return complete ? Next::Continue : truncated();
   }
@@ -346,7 +346,7 @@ GifReader::Next GifReader::keepFrame(std::int32_t left, std::int32_t top, std::i
     entries[i * 4 + 2] = present ? table.rgb[i * 3 + 0] : 0;
     entries[i * 4 + 3] = 0;
   }
-  frame.interlaced = (packed & kInterlaceFlag) != 0;
+  frame.interlaced = (packed & INTERLACE_FLAG) != 0;
   const IndexRows rows{frame.bitmap->getRow(0),
                        -static_cast<std::ptrdiff_t>(frame.bitmap->getStride()), width, height};
   const LzwResult decoded = decodeLzw(codeSize, data.data(), data.size(), rows, frame.interlaced);
@@ -386,13 +386,13 @@ bool GifReader::read() {
       break;
     }
     switch (introducer) {
-      case kExtensionIntroducer:
+      case EXTENSION_INTRODUCER:
         next = readExtension();
         break;
-      case kImageSeparator:
+      case IMAGE_SEPARATOR:
         next = readImage();
         break;
-      case kTrailer:
+      case TRAILER:
         trailer = true;
         break;
       default:
@@ -441,7 +441,7 @@ bool Gif::read(io::IInputStream& stream) {
   }
   if (coversOnlyASliver(std::int64_t{screenWidth_} * screenHeight_, filled)) {
     clear();
-    noteProblem(kSliverProblem);
+    noteProblem(SLIVER_PROBLEM);
     return false;
   }
   return true;

@@ -20,8 +20,8 @@ using thread::Owned;
 namespace {
 
 // Every frame is written with a 256-entry table, so at code size 8.
-constexpr std::int32_t kWrittenCodeSize = 8;
-constexpr std::size_t kTableEntries = 256;
+constexpr std::int32_t WRITTEN_CODE_SIZE = 8;
+constexpr std::size_t TABLE_ENTRIES = 256;
 
 bool put(io::IOutputStream& stream, const void* bytes, std::size_t count) {
   std::size_t taken = 0;
@@ -73,21 +73,21 @@ bool Gif::writeFrame(const Frame& frame, io::IOutputStream& stream) {
   io::storeLe16(&head[13], static_cast<std::uint16_t>(width));
   io::storeLe16(&head[15], static_cast<std::uint16_t>(height));
 
-  std::array<std::uint8_t, kTableEntries * 3 + 1> table{};
+  std::array<std::uint8_t, TABLE_ENTRIES * 3 + 1> table{};
   const std::uint8_t* entries = bitmap.getColorTable();
-  for (std::size_t i = 0; i < kTableEntries; ++i) {
+  for (std::size_t i = 0; i < TABLE_ENTRIES; ++i) {
     table[i * 3 + 0] = entries[i * 4 + 2];
     table[i * 3 + 1] = entries[i * 4 + 1];
     table[i * 3 + 2] = entries[i * 4 + 0];
   }
-  table.back() = static_cast<std::uint8_t>(kWrittenCodeSize);
+  table.back() = static_cast<std::uint8_t>(WRITTEN_CODE_SIZE);
 
   const IndexRows rows{bitmap.getRow(0), -static_cast<std::ptrdiff_t>(bitmap.getStride()), width,
                        height};
   const std::uint8_t blockTerminator = 0;
   bool written = put(stream, head.data(), head.size());
   written = put(stream, table.data(), table.size()) && written;
-  written = lzw_.compress(kWrittenCodeSize, rows, stream) && written;
+  written = lzw_.compress(WRITTEN_CODE_SIZE, rows, stream) && written;
   return put(stream, &blockTerminator, 1) && written;
 }
 
@@ -164,7 +164,7 @@ bool Gif::addFrame(IBufferedImage* imageIn, std::int32_t bitCount, bool keepTran
   // which is the transparent index.
   const std::uint32_t* palette = quantizer->getPalette();
   std::uint8_t* entries = frame.bitmap->getColorTable();
-  for (std::size_t i = 0; i < kTableEntries; ++i) {
+  for (std::size_t i = 0; i < TABLE_ENTRIES; ++i) {
     entries[i * 4 + 0] = static_cast<std::uint8_t>(palette[i]);
     entries[i * 4 + 1] = static_cast<std::uint8_t>(palette[i] >> 8);
     entries[i * 4 + 2] = static_cast<std::uint8_t>(palette[i] >> 16);
@@ -221,7 +221,7 @@ bool Gif::fromSet(IBufferedImageSet* set, std::int32_t bitCount, bool keepTransp
   if (set == nullptr || set->getCount() == 0) return false;
   if (set->getCount() <= 1 || !set->isAnimated()) {
     return addFrame(set->getPrimary(), bitCount, keepTransparency, red, green, blue,
-                    kAlphaThreshold);
+                    ALPHA_THRESHOLD);
   }
   loopCount_ = set->getLoopCount();
   auto* first = static_cast<BufferedImage*>(set->get(0));
@@ -233,7 +233,7 @@ bool Gif::fromSet(IBufferedImageSet* set, std::int32_t bitCount, bool keepTransp
   Owned<BufferedImage> shown =
       pictureOf(*first, nullptr, width, height, keepTransparency, red, green, blue);
   if (shown == nullptr ||
-      !addFrame(shown.get(), bitCount, keepTransparency, red, green, blue, kAlphaThreshold)) {
+      !addFrame(shown.get(), bitCount, keepTransparency, red, green, blue, ALPHA_THRESHOLD)) {
     return false;
   }
   frames_.back().delay = set->getDelay(0);
@@ -258,7 +258,7 @@ bool Gif::fromSet(IBufferedImageSet* set, std::int32_t bitCount, bool keepTransp
       const std::uint8_t* now = picture->getRow(y);
       const std::uint8_t* before = shown->getRow(y);
       for (std::int32_t x = 0; x < width * 4 && !mustClear; x += 4) {
-        mustClear = !visible(now + x, kAlphaThreshold) && visible(before + x, kAlphaThreshold);
+        mustClear = !visible(now + x, ALPHA_THRESHOLD) && visible(before + x, ALPHA_THRESHOLD);
       }
     }
     if (!mustClear) {
@@ -269,8 +269,8 @@ bool Gif::fromSet(IBufferedImageSet* set, std::int32_t bitCount, bool keepTransp
         std::uint8_t* now = changes->getRow(y);
         const std::uint8_t* before = shown->getRow(y);
         for (std::int32_t x = 0; x < width * 4; x += 4) {
-          const bool seen = visible(now + x, kAlphaThreshold);
-          const bool unchanged = seen == visible(before + x, kAlphaThreshold) &&
+          const bool seen = visible(now + x, ALPHA_THRESHOLD);
+          const bool unchanged = seen == visible(before + x, ALPHA_THRESHOLD) &&
                                  (!seen || std::memcmp(now + x, before + x, 3) == 0);
           if (unchanged) now[x + 3] = 0;
           anyUnchanged |= unchanged;
@@ -285,7 +285,7 @@ bool Gif::fromSet(IBufferedImageSet* set, std::int32_t bitCount, bool keepTransp
     } else if (previous.disposal != 0 && previous.disposal != 1) {
       previous.disposal = 1;
     }
-    if (!addFrame(changes.get(), bitCount, true, red, green, blue, kAlphaThreshold)) return false;
+    if (!addFrame(changes.get(), bitCount, true, red, green, blue, ALPHA_THRESHOLD)) return false;
     frames_.back().delay = set->getDelay(i);
     frames_.back().disposal = 1;
     shown = std::move(picture);

@@ -78,8 +78,8 @@ bool Icon::read(io::IInputStream& stream) {
       entryTooLarge = true;
     }
   }
-  if (pixels > kMaxPixels) {
-    noteProblem(kTooLargeProblem);
+  if (pixels > MAX_PIXELS) {
+    noteProblem(TOO_LARGE_PROBLEM);
     return false;
   }
   for (std::int32_t i : order) {
@@ -94,7 +94,7 @@ bool Icon::read(io::IInputStream& stream) {
   }
   if (entries_.empty()) {
     forgetProblem();
-    noteProblem(entryTooLarge ? kTooLargeProblem : "the icon holds no readable picture");
+    noteProblem(entryTooLarge ? TOO_LARGE_PROBLEM : "the icon holds no readable picture");
     return false;
   }
   return true;

@@ -21,11 +21,11 @@ using image::win::BufferedImageSet;
 
 namespace {
 
-constexpr std::uint8_t kPngSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
-constexpr std::uint32_t kHeaderSize = 40;
+constexpr std::uint8_t PNG_SIGNATURE[8] = {137, 80, 78, 71, 13, 10, 26, 10};
+constexpr std::uint32_t HEADER_SIZE = 40;
 // Alpha below this makes a pixel transparent in entries that keep
 // transparency only in their mask.
-constexpr std::uint8_t kMaskThreshold = 32;
+constexpr std::uint8_t MASK_THRESHOLD = 32;
 
 bool isSupportedDepth(std::int64_t bits) {
   return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
@@ -80,7 +80,7 @@ bool IconImage::read(io::IInputStream& stream) {
 void IconImage::declaredSize(const std::uint8_t* data, std::size_t size, std::int64_t& width,
                              std::int64_t& height) {
   width = height = 0;
-  if (size > 8 && std::memcmp(data, kPngSignature, 8) == 0) {
+  if (size > 8 && std::memcmp(data, PNG_SIGNATURE, 8) == 0) {
     // The signature, then the header chunk's length and type, then width
     // and height as big-endian numbers.
     if (size < 24) return;
@@ -99,7 +99,7 @@ void IconImage::declaredSize(const std::uint8_t* data, std::size_t size, std::in
 
 bool IconImage::readFrom(const std::uint8_t* data, std::size_t size) {
   clear();
-  const bool ok = size > 8 && std::memcmp(data, kPngSignature, 8) == 0 ? readPng(data, size)
+  const bool ok = size > 8 && std::memcmp(data, PNG_SIGNATURE, 8) == 0 ? readPng(data, size)
                                                                        : readBitmap(data, size);
   if (!ok) {
     const auto problem = getProblem();
@@ -110,7 +110,7 @@ bool IconImage::readFrom(const std::uint8_t* data, std::size_t size) {
 }
 
 bool IconImage::readPng(const std::uint8_t* data, std::size_t size) {
-  auto codec = thread::own(createCodec(kFormatPng));
+  auto codec = thread::own(createCodec(FORMAT_PNG));
   auto stream = thread::own(io::ByteArrayInputStream::obtain());
   if (codec == nullptr || stream == nullptr) return false;
   stream->open(data, size);
@@ -129,7 +129,7 @@ bool IconImage::readBitmap(const std::uint8_t* data, std::size_t size) {
   const std::uint32_t compression = header.u32le();
   header.skip(12);
   const std::uint32_t colorsUsed = header.u32le();
-  if (!header.ok() || headerSize < kHeaderSize || headerSize > size) {
+  if (!header.ok() || headerSize < HEADER_SIZE || headerSize > size) {
     noteProblem("damaged picture header");
     return false;
   }
@@ -276,7 +276,7 @@ bool IconImage::setImage(IBufferedImage* sourceImage, std::int32_t bitCount, boo
     for (std::int32_t y = 0; y < height; ++y) {
       std::uint8_t* p = temporary->getRow(y);
       for (std::int32_t x = 0; x < width; ++x) {
-        p[x * 4 + 3] = p[x * 4 + 3] < kMaskThreshold ? 0 : 255;
+        p[x * 4 + 3] = p[x * 4 + 3] < MASK_THRESHOLD ? 0 : 255;
         anyTransparent |= p[x * 4 + 3] == 0;
       }
     }
@@ -359,9 +359,9 @@ bool IconImage::fillColourRows(BufferedImage& picture) {
 bool IconImage::write(io::IOutputStream& stream) {
   if (width_ <= 0 || height_ <= 0) return false;
   if (width_ > 255 || height_ > 255) return writePng(stream);
-  std::uint8_t header[kHeaderSize] = {};
+  std::uint8_t header[HEADER_SIZE] = {};
   const std::uint32_t colours = bitCount_ <= 8 ? 1u << bitCount_ : 0;
-  io::storeLe32(header, kHeaderSize);
+  io::storeLe32(header, HEADER_SIZE);
   io::storeLe32(header + 4, static_cast<std::uint32_t>(width_));
   io::storeLe32(header + 8, static_cast<std::uint32_t>(height_ * 2));
   io::storeLe16(header + 12, 1);

@@ -35,7 +35,7 @@ Jpeg::~Jpeg() {
 
 void Jpeg::clear() {
   if (store_ != nullptr) store_->clear();
-  quality_ = kDefaultQuality;
+  quality_ = DEFAULT_QUALITY;
   segments_.clear();
   forgetProblem();
 }
@@ -102,7 +102,7 @@ bool Jpeg::setImage(IBufferedImage* imageInterface, std::int32_t quality, std::i
 IEncodedImage* Jpeg::encodeLike(IBufferedImage* image) {
   auto setting = thread::obtainOwned<EncodeSetting>();
   if (setting == nullptr) return nullptr;
-  setting->quality = kDefaultQuality;
+  setting->quality = DEFAULT_QUALITY;
   auto* variant = static_cast<Jpeg*>(setting->createFromImage(image));
   // The variant keeps the source's orientation and colour profile.
   if (variant != nullptr) variant->segments_ = segments_;

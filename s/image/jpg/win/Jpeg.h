@@ -21,14 +21,14 @@ namespace s::image::jpg::win {
 // still gives a picture of its declared size, with the missing part as the
 // library fills it; read() then answers true with a problem noted, unless
 // the picture is large and its data run out within a sliver of it
-// (kSliverProblem, see ImageLimits.h: refused, nothing kept). A file
+// (SLIVER_PROBLEM, see ImageLimits.h: refused, nothing kept). A file
 // the library cannot decode at all leaves the picture empty.
 // Writing produces a baseline JFIF file at the set quality, followed by the
 // EXIF and ICC profile segments taken from the source file.
 class Jpeg final : public thread::PooledObject<Jpeg, SinglePictureImage<IJpeg>> {
  public:
   static constexpr base::ClassTagText CLASS_TAG = u"s_image_jpg_win_Jpeg";
-  static constexpr std::int32_t kDefaultQuality = 75;
+  static constexpr std::int32_t DEFAULT_QUALITY = 75;
 
   Jpeg();
   ~Jpeg() override;
@@ -68,7 +68,7 @@ class Jpeg final : public thread::PooledObject<Jpeg, SinglePictureImage<IJpeg>> 
   // fails or the stream refuses the bytes. `quality` (0 to 100) is the
   // library's quality setting.
   bool writeLike(IBufferedImage* image, io::IOutputStream& stream,
-                 std::int32_t quality = kDefaultQuality) const;
+                 std::int32_t quality = DEFAULT_QUALITY) const;
 
  private:
   // Copies the saved APP1 and APP2 segments of a file being read.
@@ -80,7 +80,7 @@ class Jpeg final : public thread::PooledObject<Jpeg, SinglePictureImage<IJpeg>> 
   bool compress(io::IOutputStream& stream, image::win::BufferedImage* picture,
                 std::int32_t quality) const;
 
-  std::int32_t quality_ = kDefaultQuality;
+  std::int32_t quality_ = DEFAULT_QUALITY;
   bmp::win::Bitmap* store_ = nullptr;
   MarkerSegments segments_;
 };

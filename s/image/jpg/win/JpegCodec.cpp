@@ -46,18 +46,18 @@ void convertRow(const JSAMPLE* in, int components, std::int32_t width, std::uint
 // A progressive file may split its data into any number of scans, each a
 // pass over the whole picture; real files use about ten. More than this is
 // damage or a file made to keep the decoder busy.
-constexpr int kMaxScans = 100;
+constexpr int MAX_SCANS = 100;
 // The message code our scan guard stops the library with; the library's own
 // codes are far below it.
-constexpr int kTooManyScansCode = 0x7F00;
+constexpr int TOO_MANY_SCANS_CODE = 0x7F00;
 
 // Called by the library as it works through the data: ends the decoding,
 // through the error manager, once the scan count passes the limit.
 void guardScans(j_common_ptr common) {
   if (!common->is_decompressor) return;
   const auto* info = reinterpret_cast<j_decompress_ptr>(common);
-  if (info->input_scan_number <= kMaxScans) return;
-  common->err->msg_code = kTooManyScansCode;
+  if (info->input_scan_number <= MAX_SCANS) return;
+  common->err->msg_code = TOO_MANY_SCANS_CODE;
   (*common->err->error_exit)(common);
 }
 
@@ -104,7 +104,7 @@ std::int64_t mostPixelsCoded(const jpeg_decompress_struct& info, std::int64_t by
 
 const char* describeFatal(int code, bool pastHeader) {
   switch (code) {
-    case kTooManyScansCode:
+    case TOO_MANY_SCANS_CODE:
       return "damaged image data (too many scans)";
     case JERR_INPUT_EMPTY:
       return "empty file";
@@ -133,11 +133,11 @@ void Jpeg::writeSegments(void* compressInfo) const {
   auto* info = static_cast<jpeg_compress_struct*>(compressInfo);
   const std::vector<std::uint8_t>& exif = segments_.exif();
   if (!exif.empty()) {
-    jpeg_write_marker(info, MarkerSegments::kExifMarker, exif.data(),
+    jpeg_write_marker(info, MarkerSegments::EXIF_MARKER, exif.data(),
                       static_cast<unsigned>(exif.size()));
   }
   for (const std::vector<std::uint8_t>& part : segments_.profileParts()) {
-    jpeg_write_marker(info, MarkerSegments::kIccMarker, part.data(),
+    jpeg_write_marker(info, MarkerSegments::ICC_MARKER, part.data(),
                       static_cast<unsigned>(part.size()));
   }
 }
@@ -159,14 +159,14 @@ bool Jpeg::read(io::IInputStream& stream) {
   progress.progress_monitor = guardScans;
   info.progress = &progress;
   useInputStream(&info, stream);
-  jpeg_save_markers(&info, MarkerSegments::kExifMarker, 0xFFFF);
-  jpeg_save_markers(&info, MarkerSegments::kIccMarker, 0xFFFF);
+  jpeg_save_markers(&info, MarkerSegments::EXIF_MARKER, 0xFFFF);
+  jpeg_save_markers(&info, MarkerSegments::ICC_MARKER, 0xFFFF);
   jpeg_read_header(&info, TRUE);
   errors.pastHeader = true;
   // Refused before the library or the program allocates for the picture.
   if (!isAcceptableSize(info.image_width, info.image_height)) {
     jpeg_destroy_decompress(&info);
-    noteProblem(kTooLargeProblem);
+    noteProblem(TOO_LARGE_PROBLEM);
     return false;
   }
   const std::int64_t pixels = static_cast<std::int64_t>(info.image_width) * info.image_height;
@@ -177,7 +177,7 @@ bool Jpeg::read(io::IInputStream& stream) {
     const std::int64_t bytes = bytesLeftToRead(&info);
     if (bytes >= 0 && s::image::coversOnlyASliver(pixels, mostPixelsCoded(info, bytes))) {
       jpeg_destroy_decompress(&info);
-      noteProblem(kSliverProblem);
+      noteProblem(SLIVER_PROBLEM);
       return false;
     }
   }
@@ -191,7 +191,7 @@ bool Jpeg::read(io::IInputStream& stream) {
   jpeg_start_decompress(&info);
   if (coversOnlyASliver(info, errors)) {
     jpeg_destroy_decompress(&info);
-    noteProblem(kSliverProblem);
+    noteProblem(SLIVER_PROBLEM);
     return false;
   }
   const std::int32_t width = static_cast<std::int32_t>(info.output_width);
@@ -218,7 +218,7 @@ bool Jpeg::read(io::IInputStream& stream) {
   if (coversOnlyASliver(info, errors)) {
     jpeg_destroy_decompress(&info);
     clear();
-    noteProblem(kSliverProblem);
+    noteProblem(SLIVER_PROBLEM);
     return false;
   }
   // Segments may also stand between the scans or after the last one. The

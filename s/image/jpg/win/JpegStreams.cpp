@@ -80,7 +80,7 @@ void initSource(j_decompress_ptr info) {
 
 boolean fillInputBuffer(j_decompress_ptr info) {
   StreamSource& source = sourceOf(info);
-  std::size_t count = readSome(*source.stream, source.buffer, kStreamBufferSize);
+  std::size_t count = readSome(*source.stream, source.buffer, STREAM_BUFFER_SIZE);
   if (count == 0) {
     if (source.startOfFile) ERREXIT(info, JERR_INPUT_EMPTY);
     WARNMS(info, JWRN_JPEG_EOF);
@@ -121,24 +121,24 @@ StreamDestination& destinationOf(j_compress_ptr info) {
 void initDestination(j_compress_ptr info) {
   StreamDestination& destination = destinationOf(info);
   destination.buffer = static_cast<JOCTET*>((*info->mem->alloc_small)(
-      reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE, kStreamBufferSize));
+      reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE, STREAM_BUFFER_SIZE));
   destination.library.next_output_byte = destination.buffer;
-  destination.library.free_in_buffer = kStreamBufferSize;
+  destination.library.free_in_buffer = STREAM_BUFFER_SIZE;
 }
 
 boolean emptyOutputBuffer(j_compress_ptr info) {
   StreamDestination& destination = destinationOf(info);
-  if (!writeAll(*destination.stream, destination.buffer, kStreamBufferSize)) {
+  if (!writeAll(*destination.stream, destination.buffer, STREAM_BUFFER_SIZE)) {
     ERREXIT(info, JERR_FILE_WRITE);
   }
   destination.library.next_output_byte = destination.buffer;
-  destination.library.free_in_buffer = kStreamBufferSize;
+  destination.library.free_in_buffer = STREAM_BUFFER_SIZE;
   return TRUE;
 }
 
 void termDestination(j_compress_ptr info) {
   StreamDestination& destination = destinationOf(info);
-  const std::size_t count = kStreamBufferSize - destination.library.free_in_buffer;
+  const std::size_t count = STREAM_BUFFER_SIZE - destination.library.free_in_buffer;
   if (count > 0 && !writeAll(*destination.stream, destination.buffer, count)) {
     ERREXIT(info, JERR_FILE_WRITE);
   }
@@ -178,7 +178,7 @@ void useInputStream(j_decompress_ptr info, io::IInputStream& stream) {
     auto* source = static_cast<StreamSource*>((*info->mem->alloc_small)(
         reinterpret_cast<j_common_ptr>(info), JPOOL_PERMANENT, sizeof(StreamSource)));
     source->buffer = static_cast<JOCTET*>((*info->mem->alloc_small)(
-        reinterpret_cast<j_common_ptr>(info), JPOOL_PERMANENT, kStreamBufferSize));
+        reinterpret_cast<j_common_ptr>(info), JPOOL_PERMANENT, STREAM_BUFFER_SIZE));
     info->src = &source->library;
   }
   StreamSource& source = sourceOf(info);

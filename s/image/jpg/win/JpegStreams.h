@@ -46,7 +46,7 @@ struct JpegErrors {
 jpeg_error_mgr* installErrors(JpegErrors& errors);
 
 // The size of the buffers between the library and the streams.
-constexpr std::size_t kStreamBufferSize = 4096;
+constexpr std::size_t STREAM_BUFFER_SIZE = 4096;
 
 // Reads the compressed data from stream. A stream that ends before the end
 // of the picture makes the library warn (JWRN_JPEG_EOF) and see an

@@ -20,7 +20,7 @@ namespace s::image::png::win {
 // grey expanded, tRNS made alpha, 16-bit samples cut to their high byte, no
 // gamma applied (the colour-space chunks are kept and written again
 // instead). A file that breaks off or is damaged inside the image data is
-// refused and leaves the picture empty (kSliverProblem when the picture is
+// refused and leaves the picture empty (SLIVER_PROBLEM when the picture is
 // large and the rows decoded cover only a sliver of it, see ImageLimits.h);
 // damage after the last row keeps the picture with a problem noted.
 // Writing produces 8-bit RGBA (colour type 6), Adam7-interlaced or not, with

@@ -19,20 +19,20 @@ namespace s::image::png::win {
 
 namespace {
 
-constexpr std::size_t kSignatureSize = 8;
+constexpr std::size_t SIGNATURE_SIZE = 8;
 // Chunks the codec has no use for, skipped unread: the text chunks (which
 // may inflate to megabytes each), suggested palettes and EXIF.
-constexpr png_byte kIgnoredChunks[] = "tEXt\0zTXt\0iTXt\0sPLT\0eXIf";
-constexpr int kIgnoredChunkCount = 5;
+constexpr png_byte IGNORED_CHUNKS[] = "tEXt\0zTXt\0iTXt\0sPLT\0eXIf";
+constexpr int IGNORED_CHUNK_COUNT = 5;
 // Bounds on what the library keeps of the chunks it does read: at most this
 // many ancillary chunks, none larger than this once inflated (a colour
 // profile is a few kilobytes to a few hundred).
-constexpr png_uint_32 kMaxKeptChunks = 1000;
-constexpr png_alloc_size_t kMaxChunkBytes = 8 * 1024 * 1024;
+constexpr png_uint_32 MAX_KEPT_CHUNKS = 1000;
+constexpr png_alloc_size_t MAX_CHUNK_BYTES = 8 * 1024 * 1024;
 // Offset of the data colour space in an ICC profile header (ICC.1 7.2.6),
 // and the size of the header.
-constexpr std::size_t kColourSpaceOffset = 16;
-constexpr std::size_t kProfileHeaderSize = 128;
+constexpr std::size_t COLOUR_SPACE_OFFSET = 16;
+constexpr std::size_t PROFILE_HEADER_SIZE = 128;
 
 enum class Stage { Header, Rows, End };
 
@@ -80,8 +80,8 @@ void Png::keepColourChunks(void* pngPointer, void* infoPointer) {
   png_uint_32 length = 0;
   // Written pictures are RGB, so only an RGB profile describes them.
   if (png_get_iCCP(png, info, &name, &compression, &profile, &length) != 0 && profile != nullptr &&
-      length >= kProfileHeaderSize && length <= ColourChunks::kMaxProfileBytes &&
-      std::memcmp(profile + kColourSpaceOffset, "RGB ", 4) == 0) {
+      length >= PROFILE_HEADER_SIZE && length <= ColourChunks::MAX_PROFILE_BYTES &&
+      std::memcmp(profile + COLOUR_SPACE_OFFSET, "RGB ", 4) == 0) {
     colour_.hasProfile = true;
     colour_.profileName = name != nullptr ? name : "ICC profile";
     colour_.profile.assign(profile, profile + length);
@@ -119,9 +119,9 @@ void Png::setColourChunks(void* pngPointer, void* infoPointer) const {
 
 bool Png::read(io::IInputStream& stream) {
   clear();
-  png_byte signature[kSignatureSize];
-  if (stream.readFully(signature, kSignatureSize) != kSignatureSize ||
-      png_sig_cmp(signature, 0, kSignatureSize) != 0) {
+  png_byte signature[SIGNATURE_SIZE];
+  if (stream.readFully(signature, SIGNATURE_SIZE) != SIGNATURE_SIZE ||
+      png_sig_cmp(signature, 0, SIGNATURE_SIZE) != 0) {
     noteProblem("not a PNG file");
     return false;
   }
@@ -155,10 +155,10 @@ bool Png::read(io::IInputStream& stream) {
     // also when some rows had been decoded.
     clear();
     if (failure.tooLarge) {
-      noteProblem(kTooLargeProblem);
+      noteProblem(TOO_LARGE_PROBLEM);
     } else if (stage == Stage::Rows &&
                coversOnlyASliver(progress.width * progress.height, progress.pixelsProvided())) {
-      noteProblem(kSliverProblem);
+      noteProblem(SLIVER_PROBLEM);
     } else {
       noteProblem(stage == Stage::Header ? "damaged or unsupported header"
                                          : "truncated or damaged image data");
@@ -166,11 +166,11 @@ bool Png::read(io::IInputStream& stream) {
     return false;
   }
   png_set_read_fn(png, &source, readFromStream);
-  png_set_sig_bytes(png, kSignatureSize);
-  png_set_user_limits(png, kMaxDimension, kMaxDimension);
-  png_set_chunk_cache_max(png, kMaxKeptChunks);
-  png_set_chunk_malloc_max(png, kMaxChunkBytes);
-  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kIgnoredChunks, kIgnoredChunkCount);
+  png_set_sig_bytes(png, SIGNATURE_SIZE);
+  png_set_user_limits(png, MAX_DIMENSION, MAX_DIMENSION);
+  png_set_chunk_cache_max(png, MAX_KEPT_CHUNKS);
+  png_set_chunk_malloc_max(png, MAX_CHUNK_BYTES);
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, IGNORED_CHUNKS, IGNORED_CHUNK_COUNT);
   png_read_info(png, info);
   png_uint_32 width = 0;
   png_uint_32 height = 0;
@@ -180,7 +180,7 @@ bool Png::read(io::IInputStream& stream) {
   // Refused before anything is allocated for the rows.
   if (!isAcceptableSize(width, height)) {
     png_destroy_read_struct(&png, &info, nullptr);
-    noteProblem(kTooLargeProblem);
+    noteProblem(TOO_LARGE_PROBLEM);
     return false;
   }
   keepColourChunks(png, info);

@@ -50,8 +50,8 @@ void readFromStream(png_structp png, png_bytep data, size_t length) {
     source->chunkLeft = png_get_uint_32(source->header) + std::uint64_t{4};
     if (std::memcmp(source->header + 4, "iCCP", 4) == 0 && source->profiles < 2 &&
         ++source->profiles == 2) {
-      static constexpr png_byte kProfileChunk[] = "iCCP";
-      png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kProfileChunk, 1);
+      static constexpr png_byte PROFILE_CHUNK[] = "iCCP";
+      png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, PROFILE_CHUNK, 1);
     }
   }
 }

@@ -27,8 +27,8 @@ void writeCheckText(IText* writer, IDrawContext& dc, const DrawRect& rect, const
 namespace s::gui::drawer::checkbox::win {
 
 void Thin::clear() {
-  colors_[CHECK_LINE] = SystemColors::frame;
-  colors_[CHECK_MARK] = SystemColors::windowText;
+  colors_[CHECK_LINE] = SystemColors::FRAME;
+  colors_[CHECK_MARK] = SystemColors::WINDOW_TEXT;
   clearText();
 }
 

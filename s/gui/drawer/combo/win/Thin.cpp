@@ -9,7 +9,7 @@
 namespace s::gui::drawer::combo::win {
 
 void Thin::clear() {
-  colors_[0] = SystemColors::frame;
+  colors_[0] = SystemColors::FRAME;
   clearText();
 }
 

@@ -7,8 +7,8 @@
 namespace s::gui::drawer::counter::win {
 
 void Basic::clear() {
-  colors_[COUNTER_BAR] = SystemColors::progress;
-  colors_[COUNTER_MARK] = SystemColors::mark;
+  colors_[COUNTER_BAR] = SystemColors::PROGRESS;
+  colors_[COUNTER_MARK] = SystemColors::MARK;
 }
 
 std::int32_t Basic::doneWidth(std::int32_t inner, std::int32_t minimum, std::int32_t maximum,

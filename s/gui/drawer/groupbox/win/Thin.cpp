@@ -43,7 +43,7 @@ TitlePlace placeTitle(const DrawRect& rect, std::u16string_view title, std::int3
 }  // namespace
 
 void Thin::clear() {
-  colors_[0] = SystemColors::frame;
+  colors_[0] = SystemColors::FRAME;
   clearText();
 }
 
@@ -59,8 +59,8 @@ void Thin::paint(IDrawContext& dc, const DrawRect& rect, std::u16string_view tit
 }
 
 void Basic::clear() {
-  colors_[0] = SystemColors::shadow;
-  colors_[1] = SystemColors::light;
+  colors_[0] = SystemColors::SHADOW;
+  colors_[1] = SystemColors::LIGHT;
   clearText();
 }
 

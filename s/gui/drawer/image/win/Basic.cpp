@@ -9,7 +9,7 @@ namespace s::gui::drawer::image::win {
 
 void Basic::clear() {
   colors_[IMAGE_BACKGROUND] = SystemColors::buttonFace();
-  colors_[IMAGE_FRAME] = SystemColors::frame;
+  colors_[IMAGE_FRAME] = SystemColors::FRAME;
   fillBackground_ = true;
   framed_ = false;
 }

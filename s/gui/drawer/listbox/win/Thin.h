@@ -13,8 +13,8 @@ class Thin final : public ListDrawer<Thin> {
 
   Thin() { clear(); }
   void clear() override {
-    clearList(SystemColors::window, SystemColors::windowText, SystemColors::highlight,
-              SystemColors::highlightText, native::rgb(243, 243, 243));
+    clearList(SystemColors::WINDOW, SystemColors::WINDOW_TEXT, SystemColors::HIGHLIGHT,
+              SystemColors::HIGHLIGHT_TEXT, native::rgb(243, 243, 243));
   }
 };
 
@@ -26,8 +26,8 @@ class Basic final : public ListDrawer<Basic> {
 
   Basic() { clear(); }
   void clear() override {
-    clearList(SystemColors::window, SystemColors::windowText, SystemColors::highlight,
-              SystemColors::highlightText, SystemColors::window);
+    clearList(SystemColors::WINDOW, SystemColors::WINDOW_TEXT, SystemColors::HIGHLIGHT,
+              SystemColors::HIGHLIGHT_TEXT, SystemColors::WINDOW);
   }
 };
 

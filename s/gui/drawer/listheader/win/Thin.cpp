@@ -5,8 +5,8 @@
 namespace s::gui::drawer::listheader::win {
 
 void Thin::clear() {
-  colors_[HEADER_LINE] = SystemColors::shadow;
-  colors_[HEADER_FILL] = SystemColors::window;
+  colors_[HEADER_LINE] = SystemColors::SHADOW;
+  colors_[HEADER_FILL] = SystemColors::WINDOW;
   clearText();
 }
 

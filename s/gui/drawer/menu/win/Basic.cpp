@@ -14,10 +14,10 @@ constexpr std::int32_t SINGLE_BUTTON_EXTRA_HEIGHT = 4;
 void Basic::clear() {
   fonts_[0].clear();
   fonts_[1].clear();
-  fonts_[0].textColor = SystemColors::windowText;
-  fonts_[1].textColor = SystemColors::highlightText;
+  fonts_[0].textColor = SystemColors::WINDOW_TEXT;
+  fonts_[1].textColor = SystemColors::HIGHLIGHT_TEXT;
   colors_.fill(0);
-  colors_[MENU_HOVER_FILL] = SystemColors::highlight;
+  colors_[MENU_HOVER_FILL] = SystemColors::HIGHLIGHT;
   hoverFill_ = true;
   pressOffset_ = false;
   clearText();

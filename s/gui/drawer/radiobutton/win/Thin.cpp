@@ -22,8 +22,8 @@ std::array<Point, 8> octagon(const DrawRect& mark, std::int32_t inset) {
 }  // namespace
 
 void Thin::clear() {
-  colors_[CHECK_LINE] = SystemColors::frame;
-  colors_[CHECK_MARK] = SystemColors::windowText;
+  colors_[CHECK_LINE] = SystemColors::FRAME;
+  colors_[CHECK_MARK] = SystemColors::WINDOW_TEXT;
   clearText();
 }
 

@@ -49,7 +49,7 @@ void arrow(IDrawContext& dc, const DrawRect& part, std::int32_t way, Color color
 }  // namespace
 
 void Thin::clear() {
-  colors_[SCROLL_LINE] = SystemColors::frame;
+  colors_[SCROLL_LINE] = SystemColors::FRAME;
   colors_[SCROLL_THUMB] = native::rgb(205, 205, 205);
 }
 

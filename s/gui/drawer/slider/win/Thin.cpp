@@ -7,15 +7,15 @@
 namespace s::gui::drawer::slider::win {
 
 void Thin::clear() {
-  colors_[SLIDER_LINE] = SystemColors::frame;
-  colors_[SLIDER_THUMB] = SystemColors::highlight;
+  colors_[SLIDER_LINE] = SystemColors::FRAME;
+  colors_[SLIDER_THUMB] = SystemColors::HIGHLIGHT;
   clearText();
 }
 
 void Thin::paint(IDrawContext& dc, const DrawRect& rect, const SliderLook& look) {
   if (rect.isEmpty()) return;
   const IText* writer = getTextDrawer();
-  const Color dim = writer != nullptr ? writer->getColor(TEXT_DIM) : SystemColors::grayText;
+  const Color dim = writer != nullptr ? writer->getColor(TEXT_DIM) : SystemColors::GRAY_TEXT;
   const Color line = look.enabled ? colors_[SLIDER_LINE] : dim;
   const Color thumbFill = look.enabled ? colors_[SLIDER_THUMB] : dim;
   const std::int32_t middle = rect.top + (rect.height() - 1) / 2;

@@ -17,7 +17,7 @@ DrawRect gripSquare(const DrawRect& rect) {
 }  // namespace
 
 void Thin::clear() {
-  colors_[0] = SystemColors::frame;
+  colors_[0] = SystemColors::FRAME;
 }
 
 void Thin::paint(IDrawContext& dc, const DrawRect& rect) {
@@ -32,7 +32,7 @@ void Thin::paintGrip(IDrawContext& dc, const DrawRect& rect) {
 
 void Basic::clear() {
   colors_[0] = SystemColors::buttonFace();
-  colors_[1] = SystemColors::shadow;
+  colors_[1] = SystemColors::SHADOW;
 }
 
 void Basic::paint(IDrawContext& dc, const DrawRect& rect) {
@@ -42,12 +42,12 @@ void Basic::paint(IDrawContext& dc, const DrawRect& rect) {
 }
 
 void Basic::paintGrip(IDrawContext& dc, const DrawRect& rect) {
-  BasicResizer::paintDots(dc, rect, native::rgb(184, 181, 161), SystemColors::light);
+  BasicResizer::paintDots(dc, rect, native::rgb(184, 181, 161), SystemColors::LIGHT);
 }
 
 void BasicResizer::clear() {
   colors_[0] = native::rgb(184, 181, 161);
-  colors_[1] = SystemColors::light;
+  colors_[1] = SystemColors::LIGHT;
 }
 
 void BasicResizer::paintGrip(IDrawContext& dc, const DrawRect& rect) {

@@ -7,7 +7,7 @@
 namespace s::gui::drawer::tabbox::win {
 
 void Thin::clear() {
-  colors_[0] = SystemColors::frame;
+  colors_[0] = SystemColors::FRAME;
   clearText();
 }
 

@@ -18,14 +18,14 @@ struct ModeNames {
   std::u16string_view settingsSection;
 };
 
-constexpr ModeNames kModeNames[] = {
+constexpr ModeNames MODE_NAMES[] = {
     {u" (Hue)", u" (H ", u"ConvertTo\\Hue"},
     {u" (Saturation)", u" (S ", u"ConvertTo\\Saturation"},
     {u" (Brightness)", u" (B ", u"ConvertTo\\Brightness"},
 };
 
 const ModeNames* namesOf(std::int32_t mode) {
-  return isHsvMode(mode) ? &kModeNames[mode - 1] : nullptr;
+  return isHsvMode(mode) ? &MODE_NAMES[mode - 1] : nullptr;
 }
 
 // True when `value` is among the shifts already appended. The inner values
@@ -75,8 +75,8 @@ void computeShifts(HSVSetting& setting) {
   const std::int32_t c =
       setting.inMaximumRange
           ? 100
-          : std::clamp(setting.percent, -HSVSetting::kMaxPercent, HSVSetting::kMaxPercent);
-  const std::int32_t count = std::clamp(setting.numOfSamples, 0, HSVSetting::kMaxSamples);
+          : std::clamp(setting.percent, -HSVSetting::MAX_PERCENT, HSVSetting::MAX_PERCENT);
+  const std::int32_t count = std::clamp(setting.numOfSamples, 0, HSVSetting::MAX_SAMPLES);
   shifts.ensureCapacity(count + 2);
 
   if (!open) {
@@ -91,7 +91,7 @@ void computeShifts(HSVSetting& setting) {
   const double step = (2.0 * c) / divisor;
   for (std::int32_t i = first; i < count; ++i) {
     const std::int32_t k = open ? i + 1 : i - 1;
-    // |k * step| < 2 * kMaxPercent, so the truncated product fits.
+    // |k * step| < 2 * MAX_PERCENT, so the truncated product fits.
     const std::int32_t value = static_cast<std::int32_t>(std::trunc(k * step)) - c;
     if (!alreadyHas(shifts, value)) shifts.add(value);
   }
@@ -148,7 +148,7 @@ bool isVariantFolderName(std::u16string_view name) {
       if (std::all_of(digits.begin(), digits.end(),
                       [](char16_t c) { return c >= u'0' && c <= u'9'; })) {
         const std::u16string_view rest = name.substr(0, open);
-        for (const ModeNames& names : kModeNames) {
+        for (const ModeNames& names : MODE_NAMES) {
           if (rest.ends_with(names.folderSuffix)) {
             name = rest;
             break;
@@ -157,7 +157,7 @@ bool isVariantFolderName(std::u16string_view name) {
       }
     }
   }
-  for (const ModeNames& names : kModeNames) {
+  for (const ModeNames& names : MODE_NAMES) {
     if (!name.ends_with(names.folderSuffix)) continue;
     const std::u16string_view file = name.substr(0, name.size() - names.folderSuffix.size());
     const std::size_t slash = file.rfind(u'/');

@@ -43,8 +43,8 @@ class HSVSetting final : public thread::PooledObject<HSVSetting> {
   static constexpr base::ClassTagText CLASS_TAG = u"s_image_gui_dialogs_tintery_HSVSetting";
   // computeShifts bounds the requested count and the percent to these, so
   // that no typed value can make it loop for long or overflow.
-  static constexpr std::int32_t kMaxSamples = 1000;
-  static constexpr std::int32_t kMaxPercent = 100000;
+  static constexpr std::int32_t MAX_SAMPLES = 1000;
+  static constexpr std::int32_t MAX_PERCENT = 100000;
 
   HSVSetting() { clear(); }
   HSVSetting(const HSVSetting&) = delete;

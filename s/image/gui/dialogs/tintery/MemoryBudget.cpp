@@ -69,8 +69,8 @@ std::int64_t availableMemory() {
   if (available < 0) return -1;
   // A margin for the encoders' own tables, the next file being read and the
   // rest of the system.
-  constexpr std::int64_t kMargin = 64LL << 20;
-  return std::max<std::int64_t>(available - available / 8 - kMargin, 0);
+  constexpr std::int64_t MARGIN = 64LL << 20;
+  return std::max<std::int64_t>(available - available / 8 - MARGIN, 0);
 }
 
 }  // namespace s::image::gui::dialogs::tintery

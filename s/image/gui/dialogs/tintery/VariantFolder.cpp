@@ -21,7 +21,7 @@ namespace s::image::gui::dialogs::tintery {
 namespace {
 
 // Marks the hidden folders of runs in progress: ".<wanted>.tintery-<pid>-<n>".
-constexpr char kHiddenMark[] = ".tintery-";
+constexpr char HIDDEN_MARK[] = ".tintery-";
 
 std::atomic<unsigned> hiddenCounter{0};
 
@@ -109,11 +109,11 @@ void removeLeftovers(int parent, const std::string& parentPath) {
   }
   const bool partFiles = ::access("/proc/self/fd", X_OK) != 0;
   forEachEntry(parent, [&](const std::string& name) {
-    const bool hidden = name.front() == '.' && name.find(kHiddenMark) != std::string::npos;
+    const bool hidden = name.front() == '.' && name.find(HIDDEN_MARK) != std::string::npos;
     const bool variantFolder = partFiles && isVariantFolderName(str::nativeToUtf16(name));
     if (!hidden && !variantFolder) return;
     if (hidden) {
-      const pid_t owner = ownerOf(name, kHiddenMark, "");
+      const pid_t owner = ownerOf(name, HIDDEN_MARK, "");
       if (owner == 0 || !hasEnded(owner)) return;
     }
     const int folder =
@@ -169,7 +169,7 @@ bool VariantFolder::create(const std::string& parent, const std::string& wanted)
 
   // The hidden name keeps as much of the wanted one as fits, for people who
   // look into the folder meanwhile.
-  const std::string suffix = std::string(kHiddenMark) + std::to_string(::getpid()) + "-";
+  const std::string suffix = std::string(HIDDEN_MARK) + std::to_string(::getpid()) + "-";
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string number = std::to_string(hiddenCounter.fetch_add(1));
     const std::size_t room = NAME_MAX - 1 - suffix.size() - number.size();

@@ -37,7 +37,7 @@ using file::win::PathWin;
 using image::win::BufferedImage;
 using image::win::BufferedImageSet;
 
-constexpr std::u16string_view kSupportedExtensions[] = {u".bmp",  u".gif", u".jpg",
+constexpr std::u16string_view SUPPORTED_EXTENSIONS[] = {u".bmp",  u".gif", u".jpg",
                                                         u".jpeg", u".png", u".ico"};
 
 bool equalsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
@@ -175,13 +175,13 @@ std::string_view describe(SkipReason reason) {
     case SkipReason::Damaged:
       return "damaged";
     case SkipReason::TooLarge:
-      return kTooLargeProblem;
+      return TOO_LARGE_PROBLEM;
     case SkipReason::NoVariants:
       return "no variants to write";
     case SkipReason::FolderNotCreated:
       return "cannot create the variant folder";
     case SkipReason::TooSparse:
-      return kSliverProblem;
+      return SLIVER_PROBLEM;
     case SkipReason::NotEnoughMemory:
       return "not enough memory for a picture of this size";
   }
@@ -204,7 +204,7 @@ std::string_view describe(VariantFailure failure) {
 
 bool hasSupportedExtension(const file::IPath& path) {
   const std::u16string_view extension = path.getExtension();
-  return std::any_of(std::begin(kSupportedExtensions), std::end(kSupportedExtensions),
+  return std::any_of(std::begin(SUPPORTED_EXTENSIONS), std::end(SUPPORTED_EXTENSIONS),
                      [extension](std::u16string_view supported) {
                        return equalsIgnoringAsciiCase(extension, supported);
                      });
@@ -240,7 +240,7 @@ struct VariantJob::LoadedFile {
 };
 
 void VariantJob::run(const std::vector<std::u16string>& queue) {
-  listener_.onStatus(kProcessStatusStart, 0, 0, {});
+  listener_.onStatus(PROCESS_STATUS_START, 0, 0, {});
   const std::int32_t fileCount = static_cast<std::int32_t>(
       std::min<std::size_t>(queue.size(), std::numeric_limits<std::int32_t>::max()));
   LoadedFile file;
@@ -252,7 +252,7 @@ void VariantJob::run(const std::vector<std::u16string>& queue) {
     processFile(file, i, fileCount, nextEntry, next);
     file = std::move(next);
   }
-  listener_.onStatus(kProcessStatusEnd, 0, 0, {});
+  listener_.onStatus(PROCESS_STATUS_END, 0, 0, {});
 }
 
 VariantJob::LoadedFile VariantJob::load(std::u16string_view entry) const {
@@ -290,7 +290,7 @@ VariantJob::LoadedFile VariantJob::load(std::u16string_view entry) const {
   if (!detectFormat(source->getFullPath(), format) || format == nullptr) {
     return skip(SkipReason::NotRecognised);
   }
-  if (std::u16string_view(format) == kFormatTiff) return skip(SkipReason::Tiff);
+  if (std::u16string_view(format) == FORMAT_TIFF) return skip(SkipReason::Tiff);
   file.codec = thread::own(createCodec(format));
   if (file.codec == nullptr) return skip(SkipReason::NoCodec, str::utf16ToUtf8(format));
   // A failed load still leaves whatever part of the file could be read.
@@ -303,8 +303,8 @@ VariantJob::LoadedFile VariantJob::load(std::u16string_view entry) const {
   }
   const std::string_view problem = file.codec->getProblem();
   if (file.set == nullptr || file.set->getCount() == 0) {
-    if (problem == kTooLargeProblem) return skip(SkipReason::TooLarge);
-    if (problem == kSliverProblem) return skip(SkipReason::TooSparse);
+    if (problem == TOO_LARGE_PROBLEM) return skip(SkipReason::TooLarge);
+    if (problem == SLIVER_PROBLEM) return skip(SkipReason::TooSparse);
     return skip(SkipReason::Damaged, problem.empty() ? "nothing could be decoded" : problem);
   }
   file.warning = problem;
@@ -324,7 +324,7 @@ file::IFileOutputStream* VariantJob::openOutput(int folder, const std::string& n
 void VariantJob::sendUpdate(std::int32_t fileCount, std::int32_t index, std::int32_t j,
                             std::u16string_view name) {
   const std::int64_t m = setting_.shifts.getLength();
-  listener_.onStatus(kProcessStatusUpdate, saturate(fileCount * m), saturate(index * m + j), name);
+  listener_.onStatus(PROCESS_STATUS_UPDATE, saturate(fileCount * m), saturate(index * m + j), name);
 }
 
 std::int32_t VariantJob::workersFor(const BufferedImageSet& set, bool& overlap) const {
@@ -332,8 +332,8 @@ std::int32_t VariantJob::workersFor(const BufferedImageSet& set, bool& overlap) 
   const std::int32_t workers = workers_->getCount();
   // Copies that are small together need no look at the machine, which costs
   // a few file reads per file: a batch of thousands of icons never asks.
-  constexpr std::int64_t kAlwaysFits = 64LL << 20;
-  if (memoryBudget_ <= 0 && perWorker * (workers + 1) <= kAlwaysFits) {
+  constexpr std::int64_t ALWAYS_FITS = 64LL << 20;
+  if (memoryBudget_ <= 0 && perWorker * (workers + 1) <= ALWAYS_FITS) {
     overlap = workers > 1;
     return workers;
   }

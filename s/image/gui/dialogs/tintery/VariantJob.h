@@ -28,9 +28,9 @@ class VariantWorkers;
 
 // Names of the status events a run sends, in this order: one start, one
 // update before each variant, and always one end (also after a cancel).
-inline constexpr char16_t kProcessStatusStart[] = u"ProcessStatusStart";
-inline constexpr char16_t kProcessStatusUpdate[] = u"ProcessStatusUpdate";
-inline constexpr char16_t kProcessStatusEnd[] = u"ProcessStatusEnd";
+inline constexpr char16_t PROCESS_STATUS_START[] = u"ProcessStatusStart";
+inline constexpr char16_t PROCESS_STATUS_UPDATE[] = u"ProcessStatusUpdate";
+inline constexpr char16_t PROCESS_STATUS_END[] = u"ProcessStatusEnd";
 
 // Why a queued file produced no variants.
 enum class SkipReason : std::int32_t {
