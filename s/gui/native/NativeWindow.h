@@ -173,6 +173,17 @@ struct NativeMessage {
   bool offered = false;
 };
 
+// The TRAY_MESSAGE about `event` at a screen point.
+inline NativeMessage trayMessage(TrayEvent event, std::int32_t screenX, std::int32_t screenY) {
+  NativeMessage message;
+  message.kind = MessageKind::Private;
+  message.code = TRAY_MESSAGE;
+  message.key = event;
+  message.screenX = screenX;
+  message.screenY = screenY;
+  return message;
+}
+
 // A component's view of the messages of its native window. `beforeDefault`
 // runs first; when it reports handled, the platform's default handling and
 // `afterDefault` are skipped.

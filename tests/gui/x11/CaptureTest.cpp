@@ -119,27 +119,6 @@ class CaptureTest : public X11Test {
     return status == GrabSuccess;
   }
 
-  // Waits until the user-interface thread has handled what the peer made
-  // the server send it so far: a private message sent last comes last.
-  bool handled() {
-    static std::int32_t next = 3000;
-    const std::int32_t code = next++;
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = xid(top);
-    event.xclient.message_type = XInternAtom(peer, "KELTO_TINTERY_MESSAGE", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = code;
-    XSendEvent(peer, xid(top), False, NoEventMask, &event);
-    XFlush(peer);
-    return waitUntil([&] {
-      for (const TestHook::Seen& seen : topHook.seen(MessageKind::Private)) {
-        if (seen.code == code) return true;
-      }
-      return false;
-    });
-  }
-
   TestHook menuHook;
   TestHook submenuHook;
   TestHook childHook;
@@ -161,7 +140,7 @@ TEST_F(CaptureTest, KeysGoToThePopupWhereverThePointerIs) {
     moveTo(place[0], place[1]);
     typeKey(XK_a);
   }
-  ASSERT_TRUE(handled());
+  ASSERT_TRUE(roundTrip());
   EXPECT_EQ(menuHook.count(MessageKind::KeyDown), 3u);
   EXPECT_EQ(menuHook.count(MessageKind::KeyUp), 3u);
   EXPECT_EQ(topHook.count(MessageKind::KeyDown), 0u);
@@ -174,7 +153,7 @@ TEST_F(CaptureTest, KeysGoToThePopupWhereverThePointerIs) {
   EXPECT_TRUE(keyboardFree());
   moveTo(TOP_X, TOP_Y);
   typeKey(XK_b);
-  ASSERT_TRUE(handled());
+  ASSERT_TRUE(roundTrip());
   EXPECT_EQ(topHook.count(MessageKind::KeyDown), 1u);
   EXPECT_EQ(menuHook.count(MessageKind::KeyDown), 3u);
   EXPECT_EQ(menuHook.count(MessageKind::PopupDismissed), 0u);
@@ -191,7 +170,7 @@ TEST_F(CaptureTest, ASubMenuTakesTheKeysAndGivesThemBack) {
   EXPECT_TRUE(holds(submenu));
   moveTo(IN_MENU_X, IN_MENU_Y);
   typeKey(XK_Down);
-  ASSERT_TRUE(handled());
+  ASSERT_TRUE(roundTrip());
   EXPECT_EQ(submenuHook.count(MessageKind::KeyDown), 1u);
   EXPECT_EQ(menuHook.count(MessageKind::KeyDown), 0u);
 
@@ -201,7 +180,7 @@ TEST_F(CaptureTest, ASubMenuTakesTheKeysAndGivesThemBack) {
   EXPECT_FALSE(keyboardFree());
   EXPECT_FALSE(pointerFree());
   typeKey(XK_Up);
-  ASSERT_TRUE(handled());
+  ASSERT_TRUE(roundTrip());
   EXPECT_EQ(menuHook.count(MessageKind::KeyDown), 1u);
   EXPECT_EQ(submenuHook.count(MessageKind::KeyDown), 1u);
   EXPECT_EQ(menuHook.count(MessageKind::PopupDismissed), 0u);
@@ -250,7 +229,7 @@ TEST_F(CaptureTest, APressOutsideDismissesTheChain) {
     ASSERT_TRUE(capture(submenuWindow));
 
     clickAt(place.x, place.y);
-    ASSERT_TRUE(handled());
+    ASSERT_TRUE(roundTrip());
     EXPECT_EQ(order.names(), (std::vector<std::string>{"submenu", "menu"}));
     EXPECT_FALSE(holds(menuWindow));
     EXPECT_FALSE(holds(submenuWindow));
@@ -269,7 +248,7 @@ TEST_F(CaptureTest, APressOutsideDismissesTheChain) {
 
   // With the chain gone, presses reach the windows again.
   clickAt(TOP_BOUNDS.x + 100, TOP_BOUNDS.y + 100);
-  ASSERT_TRUE(handled());
+  ASSERT_TRUE(roundTrip());
   EXPECT_EQ(beneathHook.count(MessageKind::LeftButtonDown), 1u);
   XDestroyWindow(peer, other);
   XSync(peer, False);
@@ -284,7 +263,7 @@ TEST_F(CaptureTest, APressInTheLowerPopupReachesIt) {
   ASSERT_TRUE(capture(menu));
   ASSERT_TRUE(capture(submenu));
   clickAt(IN_MENU_X, IN_MENU_Y);
-  ASSERT_TRUE(handled());
+  ASSERT_TRUE(roundTrip());
   EXPECT_EQ(menuHook.count(MessageKind::LeftButtonDown), 1u);
   EXPECT_EQ(menuHook.count(MessageKind::LeftButtonUp), 1u);
   EXPECT_EQ(submenuHook.count(MessageKind::LeftButtonDown), 0u);
@@ -293,12 +272,12 @@ TEST_F(CaptureTest, APressInTheLowerPopupReachesIt) {
   EXPECT_TRUE(holds(menu));
   EXPECT_TRUE(holds(submenu));
   typeKey(XK_Escape);
-  ASSERT_TRUE(handled());
+  ASSERT_TRUE(roundTrip());
   EXPECT_EQ(submenuHook.count(MessageKind::KeyDown), 1u);
 
   // And a press in the sub-menu reaches the sub-menu.
   clickAt(SUBMENU.x + 50, SUBMENU.y + 60);
-  ASSERT_TRUE(handled());
+  ASSERT_TRUE(roundTrip());
   EXPECT_EQ(submenuHook.count(MessageKind::LeftButtonDown), 1u);
   EXPECT_EQ(menuHook.count(MessageKind::LeftButtonDown), 1u);
 }
@@ -339,7 +318,7 @@ TEST_F(CaptureTest, AGrabAnotherProgramLetsGoSoonIsWaitedFor) {
   EXPECT_TRUE(holds(menu));
   EXPECT_FALSE(keyboardFree());
   typeKey(XK_a);
-  ASSERT_TRUE(handled());
+  ASSERT_TRUE(roundTrip());
   EXPECT_EQ(menuHook.count(MessageKind::KeyDown), 1u);
 }
 
@@ -372,7 +351,7 @@ TEST_F(CaptureTest, AGrabAnotherProgramKeepsFailsTheCapture) {
     XCloseDisplay(holder);
     // Nothing is left to dismiss: a press elsewhere reaches nobody here.
     clickAt(ROOT_X, ROOT_Y);
-    ASSERT_TRUE(handled());
+    ASSERT_TRUE(roundTrip());
     EXPECT_EQ(hook.count(MessageKind::PopupDismissed), 0u);
     destroy(menu);
   }
@@ -390,13 +369,13 @@ TEST_F(CaptureTest, ADragInsideAPopupKeepsThePopupCapture) {
     thumb->setCapture(true);
   });
   clickAt(ROOT_X, ROOT_Y);
-  ASSERT_TRUE(handled());
+  ASSERT_TRUE(roundTrip());
   EXPECT_EQ(childHook.count(MessageKind::LeftButtonDown), 1u);
   EXPECT_EQ(childHook.count(MessageKind::LeftButtonUp), 1u);
   EXPECT_EQ(menuHook.count(MessageKind::PopupDismissed), 0u);
   EXPECT_TRUE(holds(menu));
   typeKey(XK_Down);
-  ASSERT_TRUE(handled());
+  ASSERT_TRUE(roundTrip());
   EXPECT_EQ(menuHook.count(MessageKind::KeyDown), 1u);
 
   onUi([&] { thumb->setCapture(false); });
@@ -405,7 +384,7 @@ TEST_F(CaptureTest, ADragInsideAPopupKeepsThePopupCapture) {
   EXPECT_FALSE(pointerFree());
   EXPECT_FALSE(keyboardFree());
   clickAt(ROOT_X, ROOT_Y);
-  ASSERT_TRUE(handled());
+  ASSERT_TRUE(roundTrip());
   EXPECT_EQ(menuHook.count(MessageKind::PopupDismissed), 1u);
   EXPECT_EQ(childHook.count(MessageKind::LeftButtonDown), 1u);
   EXPECT_TRUE(pointerFree());
@@ -453,7 +432,7 @@ TEST_F(CaptureTest, APopupThatGoesLeavesTheStack) {
     EXPECT_TRUE(holds(menuWindow));
     EXPECT_FALSE(keyboardFree());
     typeKey(XK_Return);
-    ASSERT_TRUE(handled());
+    ASSERT_TRUE(roundTrip());
     EXPECT_EQ(menu.count(MessageKind::KeyDown), 1u);
     EXPECT_EQ(menu.count(MessageKind::PopupDismissed), 0u);
     if (going == Going::HIDDEN) destroy(submenuWindow);

@@ -27,28 +27,14 @@ class ScaleTest : public X11Test {
     X11Test::TearDown();
     native::x11::X11Toolkit::instance().setScale(0);
   }
-  Rect serverGeometry(Window window) {
-    Window rootWindow = 0;
-    int x = 0, y = 0;
-    unsigned int width = 0, height = 0, border = 0, depth = 0;
-    XGetGeometry(peer, window, &rootWindow, &x, &y, &width, &height, &border, &depth);
-    return {x, y, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height)};
-  }
-  unsigned long pixel(Window window, int x, int y) {
-    XImage* image = XGetImage(peer, window, x, y, 1, 1, AllPlanes, ZPixmap);
-    if (image == nullptr) return 0xDEADBEEF;
-    const unsigned long value = XGetPixel(image, 0, 0) & 0xFFFFFF;
-    XDestroyImage(image);
-    return value;
-  }
 };
 
 // Windows are placed and sized at twice their logical bounds, and report
 // their logical ones.
 TEST_F(ScaleTest, WindowsAreTwiceAsLargeOnTheServer) {
   EXPECT_DOUBLE_EQ(ui->scale(), 2.0);
-  EXPECT_EQ(serverGeometry(xid(top)).width, 2 * TOP_BOUNDS.width);
-  EXPECT_EQ(serverGeometry(xid(top)).height, 2 * TOP_BOUNDS.height);
+  EXPECT_EQ(geometry(xid(top)).width, 2 * TOP_BOUNDS.width);
+  EXPECT_EQ(geometry(xid(top)).height, 2 * TOP_BOUNDS.height);
   native::INativeWindow* child = nullptr;
   Rect reported;
   onUi([&] {
@@ -56,7 +42,7 @@ TEST_F(ScaleTest, WindowsAreTwiceAsLargeOnTheServer) {
     child->setBounds({11, 15, 50, 31});
     reported = child->getBounds();
   });
-  EXPECT_EQ(serverGeometry(xid(child)), (Rect{22, 30, 100, 62}));
+  EXPECT_EQ(geometry(xid(child)), (Rect{22, 30, 100, 62}));
   EXPECT_EQ(reported, (Rect{11, 15, 50, 31}));
   // The screen in logical pixels.
   const std::vector<native::Monitor> monitors = ui->monitors();

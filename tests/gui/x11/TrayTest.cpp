@@ -90,14 +90,6 @@ class TrayTest : public X11Test {
     if (icon == 0 || !waitFor(native::TRAY_DOCKED, docked + 1)) return 0;
     return icon;
   }
-  // One pixel of a window as 0xRRGGBB (the screen's 24-bit true colour).
-  std::uint32_t pixel(XWindow window, int x, int y) {
-    XImage* image = XGetImage(peer, window, x, y, 1, 1, AllPlanes, ZPixmap);
-    if (image == nullptr) return 0xFFFFFFFF;
-    const auto value = static_cast<std::uint32_t>(XGetPixel(image, 0, 0) & 0xFFFFFF);
-    XDestroyImage(image);
-    return value;
-  }
   void click(unsigned int button, int x, int y) {
     XTestFakeMotionEvent(peer, -1, x, y, CurrentTime);
     XTestFakeButtonEvent(peer, button, True, CurrentTime);

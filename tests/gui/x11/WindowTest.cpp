@@ -29,15 +29,6 @@ class WindowTest : public X11Test {
     return XGetWindowAttributes(peer, window, &attributes) != 0;
   }
 
-  // The colour (0xRRGGBB) the server shows at a point of a window.
-  unsigned long pixel(Window window, int x, int y) {
-    XImage* image = XGetImage(peer, window, x, y, 1, 1, AllPlanes, ZPixmap);
-    if (image == nullptr) return 0xDEADBEEF;
-    const unsigned long value = XGetPixel(image, 0, 0) & 0xFFFFFF;
-    XDestroyImage(image);
-    return value;
-  }
-
   // Sends an event to one of our windows from the peer, as the server would
   // bring it.
   void sendEvent(Window window, XEvent& event, long mask) {
@@ -65,20 +56,6 @@ class WindowTest : public X11Test {
     event.xclient.format = 32;
     event.xclient.data.l[0] = code;
     sendEvent(window, event, NoEventMask);
-  }
-
-  // Waits until the window's thread has handled everything the peer sent
-  // before: a private message sent last comes last.
-  bool peerMessagesHandled() {
-    static std::int32_t next = 2000;
-    const std::int32_t code = next++;
-    privateMessage(xid(top), code);
-    return waitUntil([&] {
-      for (const auto& seen : topHook.seen(MessageKind::Private)) {
-        if (seen.code == code) return true;
-      }
-      return false;
-    });
   }
 };
 
@@ -440,12 +417,12 @@ TEST_F(WindowTest, DisabledWindowsGetNoInput) {
     child = parent->createChild({10, 10, 50, 50}, true, &childHook);
   });
   click(xid(child));
-  ASSERT_TRUE(peerMessagesHandled());
+  ASSERT_TRUE(roundTrip());
   EXPECT_EQ(childHook.count(MessageKind::LeftButtonDown), 1u);
 
   onUi([&] { child->setEnabled(false); });
   click(xid(child));
-  ASSERT_TRUE(peerMessagesHandled());
+  ASSERT_TRUE(roundTrip());
   EXPECT_EQ(childHook.count(MessageKind::LeftButtonDown), 1u);
 
   onUi([&] {
@@ -454,7 +431,7 @@ TEST_F(WindowTest, DisabledWindowsGetNoInput) {
   });
   click(xid(child));
   click(xid(parent));
-  ASSERT_TRUE(peerMessagesHandled());
+  ASSERT_TRUE(roundTrip());
   EXPECT_EQ(childHook.count(MessageKind::LeftButtonDown), 1u);
   EXPECT_EQ(parentHook.count(MessageKind::LeftButtonDown), 0u);
   bool enabled = true;
@@ -480,7 +457,7 @@ TEST_F(WindowTest, TransparentWindowsPassThePointerOn) {
   });
   click(xid(child));
   click(xid(child), Button4);
-  ASSERT_TRUE(peerMessagesHandled());
+  ASSERT_TRUE(roundTrip());
   EXPECT_EQ(childHook.count(MessageKind::LeftButtonDown), 0u);
   EXPECT_EQ(parentHook.count(MessageKind::LeftButtonDown), 1u);
   EXPECT_EQ(parentHook.count(MessageKind::MouseWheel), 1u);
@@ -500,7 +477,7 @@ TEST_F(WindowTest, KeyPressesGiveText) {
     event.xkey.same_screen = True;
     sendEvent(xid(top), event, KeyPressMask);
   }
-  ASSERT_TRUE(peerMessagesHandled());
+  ASSERT_TRUE(roundTrip());
   const auto keys = topHook.seen(MessageKind::KeyDown);
   ASSERT_EQ(keys.size(), 2u);
   EXPECT_EQ(keys[0].text, u"a");
@@ -538,7 +515,7 @@ TEST_F(WindowTest, CloseRequestReachesTheHook) {
     sendEvent(xid(top), event, NoEventMask);
   };
   requestClose();
-  ASSERT_TRUE(peerMessagesHandled());
+  ASSERT_TRUE(roundTrip());
   EXPECT_EQ(topHook.count(MessageKind::Close), 1u);
   EXPECT_FALSE(top->isClosed());
   EXPECT_TRUE(isViewable(xid(top)));
@@ -565,7 +542,7 @@ TEST_F(WindowTest, PrivateMessagesFromOtherProcesses) {
   EXPECT_TRUE(toolkit.postToWindow(top->nativeId(), 1031));
   EXPECT_FALSE(toolkit.postToWindow(top->nativeId(), 32770));
   privateMessage(xid(top), 32770);
-  ASSERT_TRUE(peerMessagesHandled());
+  ASSERT_TRUE(roundTrip());
   const auto seen = topHook.seen(MessageKind::Private);
   ASSERT_EQ(seen.size(), 3u);
   EXPECT_EQ(seen[0].code, 1027);
@@ -599,7 +576,7 @@ TEST_F(WindowTest, CaptureGrabsThePointer) {
             AlreadyGrabbed);
 
   click(xid(second));
-  ASSERT_TRUE(peerMessagesHandled());
+  ASSERT_TRUE(roundTrip());
   EXPECT_EQ(firstHook.count(MessageKind::LeftButtonDown), 1u);
   EXPECT_EQ(secondHook.count(MessageKind::LeftButtonDown), 0u);
 

@@ -3,6 +3,7 @@
 #include "s/gui/native/x11/X11Toolkit.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace s::gui::test {
 
@@ -117,6 +118,14 @@ X11Test::Property X11Test::readProperty(XWindow window, const char* name, unsign
   }
   if (data != nullptr) XFree(data);
   return property;
+}
+
+unsigned long X11Test::pixel(XWindow window, int x, int y) {
+  XImage* image = XGetImage(peer, window, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (image == nullptr) return 0xDEADBEEF;
+  const unsigned long value = XGetPixel(image, 0, 0) & 0xFFFFFF;
+  XDestroyImage(image);
+  return value;
 }
 
 bool X11Test::roundTrip() {

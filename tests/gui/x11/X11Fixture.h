@@ -82,6 +82,8 @@ class X11Test : public ::testing::Test {
   // Position (in the parent) and size as the server holds them; all -1 when
   // the window does not exist.
   native::Rect geometry(XWindow window);
+  // The colour (0xRRGGBB) the server shows at a point of a window.
+  unsigned long pixel(XWindow window, int x, int y);
 
   // A window property as the server holds it, read by `peer`.
   struct Property {

@@ -11,12 +11,7 @@ namespace s::gui::native::headless {
 namespace {
 
 void tellTray(HeadlessWindow& window, TrayEvent event, std::int32_t screenX, std::int32_t screenY) {
-  NativeMessage message;
-  message.kind = MessageKind::Private;
-  message.code = TRAY_MESSAGE;
-  message.key = event;
-  message.screenX = screenX;
-  message.screenY = screenY;
+  NativeMessage message = trayMessage(event, screenX, screenY);
   window.send(message);
 }
 

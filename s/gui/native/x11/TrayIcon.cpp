@@ -246,12 +246,7 @@ void TrayIcon::paint() {
 }
 
 void TrayIcon::tell(TrayEvent event, int screenX, int screenY) {
-  NativeMessage message;
-  message.kind = MessageKind::Private;
-  message.code = TRAY_MESSAGE;
-  message.key = event;
-  message.screenX = screenX;
-  message.screenY = screenY;
+  NativeMessage message = trayMessage(event, screenX, screenY);
   owner_.deliver(message);
 }
 
