@@ -13,6 +13,7 @@
 #include "s/gui/events/WindowEvents.h"
 #include "s/gui/native/x11/X11Toolkit.h"
 #include "s/gui/win/Window.h"
+#include "s/lang/Localizer.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -168,6 +169,71 @@ TEST_F(SkinnedWindowX11, FrameEdgeResizesWithinTheMinimum) {
   EXPECT_TRUE(waitUntil([&] { return geometry() == native::Rect{100, 80, 180, 120}; }));
   window->remove(wide.get());
   window->setFrameDrawer(nullptr);
+}
+
+// A middle click with the real pointer: "Iconize" minimises (no
+// notification area here), "Close" closes and hides the window.
+TEST_F(SkinnedWindowX11, MiddleClickActionsWithThePointer) {
+  const auto middleClick = [&] {
+    XTestFakeMotionEvent(peer, -1, 200, 130, CurrentTime);
+    XTestFakeButtonEvent(peer, Button2, True, CurrentTime);
+    XTestFakeButtonEvent(peer, Button2, False, CurrentTime);
+    XFlush(peer);
+  };
+  window->setMiddleClickAction(IWindow::DO_NOTHING);
+  middleClick();
+  EXPECT_TRUE(waitUntil([&] { return events.count(ev::MIDDLE_BUTTON_DOWN) == 1; }));
+  EXPECT_FALSE(window->isIconized());
+  window->setMiddleClickAction(IWindow::ICONIZE);
+  middleClick();
+  EXPECT_TRUE(waitUntil([&] { return window->isIconized(); }));
+  window->restore();
+  window->setMiddleClickAction(IWindow::CLOSE);
+  middleClick();
+  EXPECT_TRUE(waitUntil([&] { return window->isClosed(); }));
+  EXPECT_TRUE(waitUntil([&] {
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(peer, xid, &attributes) != 0 && attributes.map_state != IsViewable;
+  }));
+}
+
+// The title the window manager shows follows the language at once.
+TEST_F(SkinnedWindowX11, TitleFollowsTheLanguage) {
+  const std::string pack =
+      "<lang><languages>"
+      "<entry tagName=\"en\" engName=\"English\" trueName=\"English\"/>"
+      "<entry tagName=\"de\" engName=\"German\" trueName=\"Deutsch\"/>"
+      "</languages><entries>"
+      "<entry id=\"100\"><en>Tintery</en><de>Tintery-Werk</de></entry>"
+      "<entry id=\"110\"><en>1.25</en><de>1.25</de></entry>"
+      "</entries></lang>";
+  thread::Owned<lang::Localizer> localizer = thread::own(
+      lang::Localizer::createLocalizer(pack, u"ENGLISH", lang::Localizer::systemMajorVersion()));
+  ASSERT_NE(localizer, nullptr);
+  localizer->setLanguage(u"English");
+  window->setLocalizer(localizer.get());
+  window->setTitleIds(100, 110);
+  const auto title = [&] {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string text;
+    if (XGetWindowProperty(peer, xid, XInternAtom(peer, "_NET_WM_NAME", False), 0, 256, False,
+                           XInternAtom(peer, "UTF8_STRING", False), &type, &format, &items, &after,
+                           &data) == Success &&
+        data != nullptr) {
+      text.assign(reinterpret_cast<char*>(data), items);
+      XFree(data);
+    }
+    return text;
+  };
+  EXPECT_TRUE(waitUntil([&] { return title() == "Tintery v1.25"; })) << title();
+  // Another thread switches the language; the window answers on its own.
+  std::thread([&] { localizer->setLanguage(u"German"); }).join();
+  EXPECT_TRUE(waitUntil([&] { return title() == "Tintery-Werk v1.25"; })) << title();
+  EXPECT_TRUE(waitUntil([&] { return events.count(ev::TEXTS_CHANGED) == 1; }));
+  window->setLocalizer(nullptr);
 }
 
 // The same window under a real window manager (openbox), which frames,
