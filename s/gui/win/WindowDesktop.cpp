@@ -70,7 +70,6 @@ void Window::restore() {
     if (!alwaysShowTrayIcon_) top()->hideTrayIcon();
   }
   top()->restore();
-  native()->setFocus();
   tell(ev::RESTORED);
 }
 
@@ -121,7 +120,6 @@ void Window::trayMessage(const native::NativeMessage& message) {
         } else {
           // Behind other windows: brought to the front.
           top()->restore();
-          native()->setFocus();
         }
       }
       tell(ev::TRAY_LEFT_CLICK);

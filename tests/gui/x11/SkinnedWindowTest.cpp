@@ -398,5 +398,34 @@ TEST_F(SkinnedWindowOpenbox, KeepOnTopAndOpacityAreWindowProperties) {
   EXPECT_EQ(opacity(), -1);
 }
 
+// Restoring a minimised window brings it back to the front as the active
+// window, as the manager reports it.
+TEST_F(SkinnedWindowOpenbox, RestoreMakesTheWindowActiveAgain) {
+  const auto viewable = [&] {
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(peer, xid, &attributes) != 0 && attributes.map_state == IsViewable;
+  };
+  const auto active = [&] {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    Window found = 0;
+    if (XGetWindowProperty(peer, DefaultRootWindow(peer),
+                           XInternAtom(peer, "_NET_ACTIVE_WINDOW", False), 0, 1, False, XA_WINDOW,
+                           &type, &format, &items, &after, &data) == Success &&
+        data != nullptr) {
+      if (items == 1) found = *reinterpret_cast<Window*>(data);
+      XFree(data);
+    }
+    return found;
+  };
+  window->minimize();
+  ASSERT_TRUE(waitUntil([&] { return !viewable(); }));
+  window->restore();
+  EXPECT_TRUE(waitUntil(viewable));
+  EXPECT_TRUE(waitUntil([&] { return active() == xid; })) << std::hex << active();
+}
+
 }  // namespace
 }  // namespace s::gui::test

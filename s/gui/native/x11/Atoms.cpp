@@ -52,6 +52,7 @@ bool Atoms::intern(Display* display) {
       "_XEMBED",
       "_XEMBED_INFO",
       "CLIPBOARD",
+      "_NET_ACTIVE_WINDOW",
   };
   std::array<Atom, names.size()> atoms{};
   if (XInternAtoms(display, const_cast<char**>(names.data()), static_cast<int>(names.size()), False,
@@ -102,7 +103,8 @@ bool Atoms::intern(Display* display) {
                     &manager,
                     &xembed,
                     &xembedInfo,
-                    &clipboard};
+                    &clipboard,
+                    &netActiveWindow};
   static_assert(sizeof(fields) / sizeof(fields[0]) == names.size());
   for (std::size_t i = 0; i < names.size(); ++i)
     *fields[i] = atoms[i];

@@ -59,6 +59,7 @@ struct Atoms {
   Atom xembed;
   Atom xembedInfo;
   Atom clipboard;
+  Atom netActiveWindow;
 
   // Interns every atom in one round trip; false when the server refused.
   bool intern(Display* display);

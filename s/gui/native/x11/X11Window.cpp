@@ -21,6 +21,9 @@ namespace s::gui::native::x11 {
 
 namespace {
 
+// The source of requests to the window manager (EWMH): an application.
+constexpr long FROM_APPLICATION = 1;
+
 // X has no windows without area; a component of zero width or height keeps a
 // window of one pixel that stays unmapped.
 unsigned int side(std::int32_t length) {
@@ -398,7 +401,6 @@ void X11Window::setKeepOnTop(bool on) {
   }
   constexpr long REMOVE = 0;
   constexpr long ADD = 1;
-  constexpr long FROM_APPLICATION = 1;
   tellWindowManager(atoms.netWmState, on ? ADD : REMOVE, static_cast<long>(atoms.netWmStateAbove),
                     0, FROM_APPLICATION, 0);
 }
@@ -415,7 +417,6 @@ void X11Window::maximize(bool on) {
   const Atoms& atoms = thread_.atoms();
   constexpr long REMOVE = 0;
   constexpr long ADD = 1;
-  constexpr long FROM_APPLICATION = 1;
   tellWindowManager(atoms.netWmState, on ? ADD : REMOVE,
                     static_cast<long>(atoms.netWmStateMaximizedVert),
                     static_cast<long>(atoms.netWmStateMaximizedHorz), FROM_APPLICATION, 0);
@@ -430,6 +431,10 @@ void X11Window::restore() {
   mapped_ = false;
   applyMapping();
   XRaiseWindow(thread_.display(), window_);
+  // A window manager brings it to the front with the keyboard focus when
+  // asked so (source: an application; a window manager without the
+  // protocol ignores the request).
+  tellWindowManager(thread_.atoms().netActiveWindow, FROM_APPLICATION, CurrentTime, 0, 0, 0);
 }
 
 void X11Window::setOpacity(std::int32_t percent) {
@@ -468,7 +473,6 @@ void X11Window::moveResize(long direction, std::int32_t screenX, std::int32_t sc
   thread_.capture().releaseForWindowManager();
   XUngrabPointer(thread_.display(), CurrentTime);
   constexpr long LEFT_BUTTON = 1;
-  constexpr long FROM_APPLICATION = 1;
   const Scale& scale = thread_.scaling();
   tellWindowManager(thread_.atoms().netWmMoveResize, scale.toDevice(screenX),
                     scale.toDevice(screenY), direction, LEFT_BUTTON, FROM_APPLICATION);
