@@ -111,6 +111,9 @@ class IWindow : public IContainer {
   virtual void setCloseToTray(bool on) = 0;
   virtual void setAlwaysShowTrayIcon(bool on) = 0;
   virtual void setTrayClickToggles(bool on) = 0;
+  // Opens the notification icon's menu at a screen point (a pop-up menu's
+  // popupAt): called after code 18 on a right click. Empty: no menu.
+  virtual void setTrayMenu(std::function<void(std::int32_t x, std::int32_t y)> open) = 0;
   virtual bool isTrayIconShown() const = 0;
 
   // Global hot keys (native::Modifier bits and a key symbol), by name: a

@@ -310,8 +310,15 @@ TEST_F(SkinnedWindow, IconisingIntoTheNotificationArea) {
   toolkit.display.clickTray(top(), native::TRAY_LEFT_UP, 5, 5);
   EXPECT_FALSE(window->isIconized());
   EXPECT_TRUE(window->isTrayIconShown()) << "always shown";
-  toolkit.display.clickTray(top(), native::TRAY_RIGHT_UP, 5, 5);
+  std::vector<std::pair<int, int>> menus;
+  window->setTrayMenu([&](std::int32_t x, std::int32_t y) {
+    // The listeners heard of the click before the menu opens.
+    EXPECT_EQ(told(ev::TRAY_RIGHT_CLICK), 1);
+    menus.emplace_back(x, y);
+  });
+  toolkit.display.clickTray(top(), native::TRAY_RIGHT_UP, 700, 740);
   EXPECT_EQ(told(ev::TRAY_RIGHT_CLICK), 1);
+  EXPECT_EQ(menus, (std::vector<std::pair<int, int>>{{700, 740}}));
 
   // The notification area going away never strands a hidden window.
   window->iconize();

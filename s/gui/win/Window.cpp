@@ -83,6 +83,7 @@ void Window::clear() {
   hotKeys_.clear();
   lastHotKeyId_ = 0;
   hotKeyReporter_ = nullptr;
+  trayMenu_ = nullptr;
   dragArea_ = managerSizing_ = FrameArea::CLIENT;
   minHintWidth_ = minHintHeight_ = 0;
   rightHeld_ = false;

@@ -126,6 +126,7 @@ class Window : public thread::PooledObject<Window, Component<IWindow>>,
   void setCloseToTray(bool on) override;
   void setAlwaysShowTrayIcon(bool on) override;
   void setTrayClickToggles(bool on) override;
+  void setTrayMenu(std::function<void(std::int32_t x, std::int32_t y)> open) override;
   bool isTrayIconShown() const override;
   bool registerHotKey(std::u16string_view name, std::int32_t modifiers, std::int32_t key,
                       bool reportFailure) override;
@@ -252,6 +253,7 @@ class Window : public thread::PooledObject<Window, Component<IWindow>>,
   std::map<std::u16string, std::int32_t> hotKeys_;
   std::int32_t lastHotKeyId_ = 0;
   std::function<void(std::u16string_view)> hotKeyReporter_;
+  std::function<void(std::int32_t, std::int32_t)> trayMenu_;
 
   // A drag of the window by the pointer: moving or resizing from an edge.
   FrameArea dragArea_ = FrameArea::CLIENT;

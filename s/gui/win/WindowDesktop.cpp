@@ -94,6 +94,11 @@ void Window::setTrayClickToggles(bool on) {
   trayClickToggles_ = on;
 }
 
+void Window::setTrayMenu(std::function<void(int32_t x, int32_t y)> open) {
+  if (handedToWindowThread([&] { setTrayMenu(open); })) return;
+  trayMenu_ = std::move(open);
+}
+
 bool Window::isTrayIconShown() const {
   bool shown = false;
   if (const_cast<Window*>(this)->handedToWindowThread([&] { shown = isTrayIconShown(); })) {
@@ -127,6 +132,7 @@ void Window::trayMessage(const native::NativeMessage& message) {
     }
     case native::TRAY_RIGHT_UP:
       tell(ev::TRAY_RIGHT_CLICK);
+      if (trayMenu_) trayMenu_(message.screenX, message.screenY);
       break;
     case native::TRAY_GONE:
       // The icon was the way back to a hidden window: the window comes back.
