@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -516,6 +518,44 @@ TEST_F(SkinnedWindow, PrivateMessagesAndStatusHandOff) {
   EXPECT_EQ(told(ev::TIMER), 1);
   window->stopTimer(4);
   EXPECT_FALSE(top()->fireTimer(win::Window::CUSTOM_TIMER_BASE + 4));
+}
+
+// The private messages other threads post: hot keys, custom timers and
+// attaching a child, each with its values in the message.
+TEST_F(SkinnedWindow, PostedRequestsAreDoneOnTheWindowsThread) {
+  const auto post = [&](std::int32_t code, const std::function<void(NativeMessage&)>& fill) {
+    NativeMessage message;
+    message.kind = MessageKind::Private;
+    message.code = code;
+    fill(message);
+    EXPECT_TRUE(top()->post(message));
+    toolkit.display.deliverPosted();
+  };
+  constexpr std::int32_t MODIFIERS = native::MOD_CONTROL | native::MOD_ALT;
+  post(win::Window::REGISTER_HOT_KEY_MESSAGE, [](NativeMessage& m) {
+    m.text = u"show";
+    m.modifiers = MODIFIERS;
+    m.key = 'T';
+  });
+  EXPECT_NE(window->getHotKeyId(u"show"), 0);
+  EXPECT_EQ(toolkit.display.pressHotKey(MODIFIERS, 'T'), top());
+  post(win::Window::UNREGISTER_HOT_KEY_MESSAGE, [](NativeMessage& m) { m.text = u"show"; });
+  EXPECT_EQ(window->getHotKeyId(u"show"), 0);
+  EXPECT_EQ(toolkit.display.pressHotKey(MODIFIERS, 'T'), nullptr);
+
+  post(win::Window::START_TIMER_MESSAGE, [](NativeMessage& m) {
+    m.key = 9;
+    m.screenX = 250;
+  });
+  EXPECT_EQ(top()->timers().at(win::Window::CUSTOM_TIMER_BASE + 9), 250);
+  post(win::Window::STOP_TIMER_MESSAGE, [](NativeMessage& m) { m.key = 9; });
+  EXPECT_EQ(top()->timers().count(win::Window::CUSTOM_TIMER_BASE + 9), 0u);
+
+  auto child = thread::obtainOwned<win::Box>();
+  post(win::Window::ATTACH_CHILD_MESSAGE, [&](NativeMessage& m) { m.component = child.get(); });
+  EXPECT_EQ(window->getChildCount(), 1);
+  EXPECT_EQ(window->getChild(0), child.get());
+  window->remove(child.get());
 }
 
 }  // namespace

@@ -41,8 +41,20 @@ class Window : public thread::PooledObject<Window, Component<IWindow>>,
   static constexpr std::int32_t INVOKE_MESSAGE = 1025;
   static constexpr std::int32_t RESTORE_MESSAGE = 1027;
   static constexpr std::int32_t REFRESH_MESSAGE = 1031;
+  // Posted by other threads of this process to have work done on the
+  // window's thread; their values ride in the message:
+  //   REGISTER_HOT_KEY_MESSAGE: `text` the name, `modifiers`, `key`, and
+  //     `screenX` 1 to report a key another program holds;
+  //   UNREGISTER_HOT_KEY_MESSAGE: `text` the name;
+  //   START_TIMER_MESSAGE: `key` the timer's id, `screenX` its period in ms;
+  //   STOP_TIMER_MESSAGE: `key` the timer's id;
+  //   ATTACH_CHILD_MESSAGE: `component` the child to add.
+  static constexpr std::int32_t REGISTER_HOT_KEY_MESSAGE = 1036;
+  static constexpr std::int32_t UNREGISTER_HOT_KEY_MESSAGE = 1037;
+  static constexpr std::int32_t UNREGISTER_ALL_HOT_KEYS_MESSAGE = 1038;
   static constexpr std::int32_t START_TIMER_MESSAGE = 1044;
   static constexpr std::int32_t STOP_TIMER_MESSAGE = 1045;
+  static constexpr std::int32_t ATTACH_CHILD_MESSAGE = 32770;
   // The error number a hot key held by another program is reported with.
   static constexpr std::int32_t HOT_KEY_TAKEN_ERROR = 1409;
   // Custom timers run under native ids from this number on.

@@ -163,6 +163,26 @@ void Window::privateMessage(const NativeMessage& message) {
     case REFRESH_MESSAGE:
       tell(ev::REFRESH);
       break;
+    case REGISTER_HOT_KEY_MESSAGE:
+      registerHotKey(message.text, message.modifiers, message.key, message.screenX != 0);
+      break;
+    case UNREGISTER_HOT_KEY_MESSAGE:
+      unregisterHotKey(message.text);
+      break;
+    case UNREGISTER_ALL_HOT_KEYS_MESSAGE:
+      unregisterAllHotKeys();
+      break;
+    case START_TIMER_MESSAGE:
+      startTimer(message.key, message.screenX);
+      break;
+    case STOP_TIMER_MESSAGE:
+      stopTimer(message.key);
+      break;
+    case ATTACH_CHILD_MESSAGE:
+      // Only from this process: a message from another one carries no
+      // component.
+      if (message.component != nullptr) add(static_cast<IComponent*>(message.component));
+      break;
     default:
       break;
   }
