@@ -33,4 +33,10 @@ std::vector<std::uint32_t> scaleIconOver(const IconPicture& picture, std::int32_
                                          std::int32_t height,
                                          const std::vector<std::uint32_t>& background);
 
+// The picture scaled the same way, with its own transparency: 0xAARRGGBB
+// pixels with the colours multiplied by alpha (what a 32-bit window with an
+// alpha channel shows). Empty when a size is not positive.
+std::vector<std::uint32_t> scaleIconPremultiplied(const IconPicture& picture, std::int32_t width,
+                                                  std::int32_t height);
+
 }  // namespace s::gui::native

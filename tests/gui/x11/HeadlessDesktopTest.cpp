@@ -205,6 +205,21 @@ TEST(IconPicturesTest, ScalingAveragesByAlphaOverTheBackground) {
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0], c.expected);
   }
+  // With its own transparency (for a notification area with an alpha
+  // channel): alpha averaged, colours multiplied by it.
+  const Case premultiplied[] = {
+      {"opaque red and green", {0xFFFF0000, 0xFFFF0000, 0xFF00FF00, 0xFF00FF00}, 0xFF808000},
+      {"a quarter red", {0xFFFF0000, 0, 0, 0}, 0x40400000},
+      {"all transparent", {0x00FFFFFF, 0x00FFFFFF, 0, 0}, 0x00000000},
+      {"half alpha white", {0x80FFFFFF, 0x80FFFFFF, 0x80FFFFFF, 0x80FFFFFF}, 0x80808080},
+  };
+  for (const Case& c : premultiplied) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::uint32_t> out = scaleIconPremultiplied({2, 2, c.pixels}, 1, 1);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0], c.expected);
+  }
+  EXPECT_TRUE(scaleIconPremultiplied({1, 1, {0xFFFFFFFF}}, 0, 2).empty());
   // Up: each source pixel covers its share of the target.
   const std::vector<std::uint32_t> up =
       scaleIconOver({2, 1, {0xFFFF0000, 0xFF00FF00}}, 4, 1, std::vector<std::uint32_t>(4, 0));

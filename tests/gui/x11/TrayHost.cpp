@@ -1,5 +1,6 @@
 #include "TrayHost.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -15,7 +16,7 @@ constexpr int ICON_Y = 8;
 
 }  // namespace
 
-bool TrayHost::start() {
+bool TrayHost::start(bool withAlpha) {
   display_ = XOpenDisplay(nullptr);
   if (display_ == nullptr) return false;
   const Window root = DefaultRootWindow(display_);
@@ -23,10 +24,28 @@ bool TrayHost::start() {
   attributes.override_redirect = True;
   attributes.background_pixel = BACKGROUND;
   attributes.event_mask = StructureNotifyMask;
-  window_ =
-      XCreateWindow(display_, root, AREA.x, AREA.y, static_cast<unsigned int>(AREA.width),
-                    static_cast<unsigned int>(AREA.height), 0, CopyFromParent, InputOutput,
-                    CopyFromParent, CWOverrideRedirect | CWBackPixel | CWEventMask, &attributes);
+  if (withAlpha) {
+    XVisualInfo info{};
+    if (XMatchVisualInfo(display_, DefaultScreen(display_), 32, TrueColor, &info) == 0) {
+      return false;
+    }
+    attributes.colormap = XCreateColormap(display_, root, info.visual, AllocNone);
+    attributes.border_pixel = 0;
+    attributes.background_pixel = 0xFF000000 | BACKGROUND;
+    window_ = XCreateWindow(
+        display_, root, AREA.x, AREA.y, static_cast<unsigned int>(AREA.width),
+        static_cast<unsigned int>(AREA.height), 0, 32, InputOutput, info.visual,
+        CWOverrideRedirect | CWBackPixel | CWBorderPixel | CWColormap | CWEventMask, &attributes);
+    const long visualId = static_cast<long>(info.visualid);
+    XChangeProperty(display_, window_, XInternAtom(display_, "_NET_SYSTEM_TRAY_VISUAL", False),
+                    XA_VISUALID, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&visualId), 1);
+  } else {
+    window_ =
+        XCreateWindow(display_, root, AREA.x, AREA.y, static_cast<unsigned int>(AREA.width),
+                      static_cast<unsigned int>(AREA.height), 0, CopyFromParent, InputOutput,
+                      CopyFromParent, CWOverrideRedirect | CWBackPixel | CWEventMask, &attributes);
+  }
   XMapWindow(display_, window_);
   const Atom selection = XInternAtom(display_, "_NET_SYSTEM_TRAY_S0", False);
   XSetSelectionOwner(display_, selection, window_, CurrentTime);

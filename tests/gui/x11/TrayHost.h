@@ -26,8 +26,10 @@ class TrayHost {
   TrayHost& operator=(const TrayHost&) = delete;
 
   // Opens the connection, puts up the window, takes the selection and
-  // announces it. False when something failed.
-  bool start();
+  // announces it. False when something failed. `withAlpha`: the window is
+  // 32 bits deep and asks icons for that visual (_NET_SYSTEM_TRAY_VISUAL),
+  // as compositing panels do.
+  bool start(bool withAlpha = false);
   // Waits (within the tests' time limit) for a dock request, and embeds the
   // icon at (4, 8) in the window. The icon's window, 0 when none came.
   XWindow acceptDock();

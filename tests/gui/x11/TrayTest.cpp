@@ -310,4 +310,28 @@ TEST_F(TrayTest, AClickOnTheIconRestoresTheIconisedWindow) {
   EXPECT_TRUE(waitUntil([&] { return !window->isTrayIconShown(); }));
 }
 
+// A notification area with an alpha channel gets an icon of its own depth
+// (an icon of another depth would not be embedded), showing the picture
+// with its transparency.
+TEST_F(TrayTest, AnAlphaNotificationAreaGetsAnIconOfItsDepth) {
+  onUi([&] { top->setIcons({halfRed()}); });
+  ASSERT_TRUE(host.start(true));
+  const XWindow icon = dock(host);
+  ASSERT_NE(icon, 0u);
+  XWindowAttributes attributes{};
+  ASSERT_NE(XGetWindowAttributes(peer, icon, &attributes), 0);
+  EXPECT_EQ(attributes.depth, 32);
+  EXPECT_TRUE(waitUntil([&] { return isViewable(icon); }));
+  // The right half of the picture is red, the left half transparent.
+  const auto argb = [&](int x, int y) -> unsigned long {
+    XImage* image = XGetImage(peer, icon, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr) return 0xDEADBEEF;
+    const unsigned long value = XGetPixel(image, 0, 0) & 0xFFFFFFFF;
+    XDestroyImage(image);
+    return value;
+  };
+  EXPECT_TRUE(waitUntil([&] { return argb(20, 12) == 0xFFFF0000; })) << std::hex << argb(20, 12);
+  EXPECT_EQ(argb(2, 12) >> 24, 0u) << std::hex << argb(2, 12);
+}
+
 }  // namespace s::gui::test

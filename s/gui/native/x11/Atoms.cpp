@@ -53,6 +53,7 @@ bool Atoms::intern(Display* display) {
       "_XEMBED_INFO",
       "CLIPBOARD",
       "_NET_ACTIVE_WINDOW",
+      "_NET_SYSTEM_TRAY_VISUAL",
   };
   std::array<Atom, names.size()> atoms{};
   if (XInternAtoms(display, const_cast<char**>(names.data()), static_cast<int>(names.size()), False,
@@ -104,7 +105,8 @@ bool Atoms::intern(Display* display) {
                     &xembed,
                     &xembedInfo,
                     &clipboard,
-                    &netActiveWindow};
+                    &netActiveWindow,
+                    &netSystemTrayVisual};
   static_assert(sizeof(fields) / sizeof(fields[0]) == names.size());
   for (std::size_t i = 0; i < names.size(); ++i)
     *fields[i] = atoms[i];

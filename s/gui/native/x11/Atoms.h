@@ -60,6 +60,7 @@ struct Atoms {
   Atom xembedInfo;
   Atom clipboard;
   Atom netActiveWindow;
+  Atom netSystemTrayVisual;
 
   // Interns every atom in one round trip; false when the server refused.
   bool intern(Display* display);

@@ -1,5 +1,6 @@
 #include "s/gui/native/x11/TrayIcon.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include <bit>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "s/gui/native/IconPictures.h"
+#include "s/gui/native/x11/Property.h"
 #include "s/gui/native/x11/SystemTray.h"
 #include "s/gui/native/x11/UiThread.h"
 #include "s/gui/native/x11/WindowPainter.h"
@@ -102,20 +104,58 @@ void TrayIcon::managerGone() {
   tell(TRAY_GONE, x, y);
 }
 
+namespace {
+
+// The 32-bit visual the manager names in _NET_SYSTEM_TRAY_VISUAL, if any.
+Visual* alphaVisualOf(Display* display, Window manager, const Atoms& atoms) {
+  std::vector<unsigned long> ids;
+  if (!readPropertyLongs(display, manager, atoms.netSystemTrayVisual, XA_VISUALID, 1, ids) ||
+      ids.size() != 1) {
+    return nullptr;
+  }
+  XVisualInfo wanted{};
+  wanted.visualid = ids[0];
+  int count = 0;
+  XVisualInfo* found = XGetVisualInfo(display, VisualIDMask, &wanted, &count);
+  Visual* visual = nullptr;
+  if (found != nullptr && count > 0 && found[0].depth == 32 && found[0].c_class == TrueColor) {
+    visual = found[0].visual;
+  }
+  if (found != nullptr) XFree(found);
+  return visual;
+}
+
+}  // namespace
+
 void TrayIcon::dock(Window manager) {
   destroyWindow();
   Display* display = thread_.display();
   const Atoms& atoms = thread_.atoms();
   XSetWindowAttributes attributes{};
-  // The notification area's own background shows through, and the picture
-  // is laid over it.
-  attributes.background_pixmap = ParentRelative;
   attributes.event_mask = ExposureMask | StructureNotifyMask | ButtonPressMask | ButtonReleaseMask |
                           EnterWindowMask | LeaveWindowMask;
   width_ = FIRST_SIZE;
   height_ = FIRST_SIZE;
-  window_ = XCreateWindow(display, thread_.root(), 0, 0, FIRST_SIZE, FIRST_SIZE, 0, CopyFromParent,
-                          InputOutput, CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
+  alphaVisual_ = alphaVisualOf(display, manager, atoms);
+  if (alphaVisual_ != nullptr) {
+    // A window of the manager's depth, with a colormap of its own: the
+    // picture's transparency shows the panel, whatever is under it.
+    colormap_ = XCreateColormap(display, thread_.root(), alphaVisual_, AllocNone);
+    attributes.colormap = colormap_;
+    attributes.border_pixel = 0;
+    attributes.background_pixel = 0;
+    window_ = XCreateWindow(display, thread_.root(), 0, 0, FIRST_SIZE, FIRST_SIZE, 0, 32,
+                            InputOutput, alphaVisual_,
+                            CWColormap | CWBorderPixel | CWBackPixel | CWEventMask, &attributes);
+    alphaGc_ = XCreateGC(display, window_, 0, nullptr);
+  } else {
+    // The notification area's own background shows through, and the
+    // picture is laid over it.
+    attributes.background_pixmap = ParentRelative;
+    window_ =
+        XCreateWindow(display, thread_.root(), 0, 0, FIRST_SIZE, FIRST_SIZE, 0, CopyFromParent,
+                      InputOutput, CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
+  }
   const long info[2] = {XEMBED_VERSION, XEMBED_MAPPED};
   XChangeProperty(display, window_, atoms.xembedInfo, atoms.xembedInfo, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(info), 2);
@@ -142,8 +182,14 @@ void TrayIcon::destroyWindow() {
   if (window_ == 0) return;
   // A window the server already took with the manager's makes an error that
   // the layer's handler notes and passes over.
-  XDestroyWindow(thread_.display(), window_);
+  Display* display = thread_.display();
+  if (alphaGc_ != nullptr) XFreeGC(display, alphaGc_);
+  alphaGc_ = nullptr;
+  XDestroyWindow(display, window_);
   window_ = 0;
+  if (colormap_ != 0) XFreeColormap(display, colormap_);
+  colormap_ = 0;
+  alphaVisual_ = nullptr;
 }
 
 void TrayIcon::handle(const XEvent& event) {
@@ -216,6 +262,24 @@ void TrayIcon::handle(const XEvent& event) {
 void TrayIcon::paint() {
   if (window_ == 0 || width_ <= 0 || height_ <= 0) return;
   Display* display = thread_.display();
+  const IconPicture plain{1, 1, {NO_PICTURE_COLOUR}};
+  const IconPicture* picture = iconForSize(owner_.icons(), width_, height_);
+  if (alphaVisual_ != nullptr) {
+    std::vector<std::uint32_t> pixels =
+        scaleIconPremultiplied(picture != nullptr ? *picture : plain, width_, height_);
+    if (pixels.empty()) return;
+    XImage* image = XCreateImage(
+        display, alphaVisual_, 32, ZPixmap, 0, reinterpret_cast<char*>(pixels.data()),
+        static_cast<unsigned int>(width_), static_cast<unsigned int>(height_), 32, width_ * 4);
+    if (image == nullptr) return;
+    // The pixels are 32-bit words in the machine's byte order.
+    image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+    XPutImage(display, window_, alphaGc_, image, 0, 0, 0, 0, static_cast<unsigned int>(width_),
+              static_cast<unsigned int>(height_));
+    image->data = nullptr;  // the vector's
+    XDestroyImage(image);
+    return;
+  }
   const auto width = static_cast<std::size_t>(width_);
   const auto height = static_cast<std::size_t>(height_);
   // What lies under the icon: the manager's background, read back after the
@@ -236,8 +300,6 @@ void TrayIcon::paint() {
     }
     XDestroyImage(under);
   }
-  const IconPicture plain{1, 1, {NO_PICTURE_COLOUR}};
-  const IconPicture* picture = iconForSize(owner_.icons(), width_, height_);
   const std::vector<std::uint32_t> pixels =
       scaleIconOver(picture != nullptr ? *picture : plain, width_, height_, background);
   if (pixels.empty()) return;

@@ -57,6 +57,14 @@ class TrayIcon {
   X11Window& owner_;
   TrayTip tip_;
   Window window_ = 0;
+  // Set when the manager asked for icons with an alpha channel (a 32-bit
+  // visual of its naming): the window is made with it and shows the
+  // picture's own transparency; else the default visual over the
+  // manager's background.
+  Visual* alphaVisual_ = nullptr;
+  Colormap colormap_ = 0;
+  // Drawing on a window of that depth takes a context of its own.
+  GC alphaGc_ = nullptr;
   // The manager the window was handed to.
   Window manager_ = 0;
   int width_ = 0;
