@@ -143,10 +143,14 @@ int runWindow(s::gui::native::INativeToolkit& toolkit, Gallery& gallery,
         << "; --screenshot FILE.png paints the gallery without one\n";
     return 1;
   }
-  build(tree, gallery, skin, title);
   win::Window& window = *tree.window;
-  window.setBounds(WINDOW_X, WINDOW_Y, window.getPreferredWidth(), window.getPreferredHeight());
-  window.setVisible(true, false);
+  // The tree is built and shown on the window's thread, which owns every
+  // native window in it; this thread only waits.
+  window.getNativeWindow()->handle()->call([&](s::gui::native::INativeWindow&) {
+    build(tree, gallery, skin, title);
+    window.setBounds(WINDOW_X, WINDOW_Y, window.getPreferredWidth(), window.getPreferredHeight());
+    window.setVisible(true, false);
+  });
   window.waitUntilClosed();
   return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "s/gui/IWindow.h"
@@ -8,9 +9,28 @@
 #include "s/gui/win/Box.h"
 #include "s/gui/win/Component.h"
 #include "s/gui/win/Window.h"
+#include "s/lang/Localizer.h"
 #include "s/thread/Pool.h"
 
 namespace s::gui::test {
+
+// A language pack of two languages for window titles: text 100 is the
+// title ("Tintery", in German "Tintery-Werk"), text 110 the version
+// ("1.25"); the localizer starts in English.
+inline thread::Owned<lang::Localizer> titleLocalizer() {
+  const std::string pack =
+      "<lang><languages>"
+      "<entry tagName=\"en\" engName=\"English\" trueName=\"English\"/>"
+      "<entry tagName=\"de\" engName=\"German\" trueName=\"Deutsch\"/>"
+      "</languages><entries>"
+      "<entry id=\"100\"><en>Tintery</en><de>Tintery-Werk</de></entry>"
+      "<entry id=\"110\"><en>1.25</en><de>1.25</de></entry>"
+      "</entries></lang>";
+  thread::Owned<lang::Localizer> localizer = thread::own(
+      lang::Localizer::createLocalizer(pack, u"ENGLISH", lang::Localizer::systemMajorVersion()));
+  if (localizer != nullptr) localizer->setLanguage(u"English");
+  return localizer;
+}
 
 // A leaf component with plain minimum and preferred sizes, standing in for
 // the controls.

@@ -477,18 +477,8 @@ TEST_F(SkinnedWindow, TabMovesTheFocusInLayoutOrder) {
 // The title comes from the localizer's texts and follows a language change,
 // after which the components hear code 20.
 TEST_F(SkinnedWindow, TitleFromTextsFollowsTheLanguage) {
-  const std::string pack =
-      "<lang><languages>"
-      "<entry tagName=\"en\" engName=\"English\" trueName=\"English\"/>"
-      "<entry tagName=\"de\" engName=\"German\" trueName=\"Deutsch\"/>"
-      "</languages><entries>"
-      "<entry id=\"100\"><en>Tintery</en><de>Tintery-Werk</de></entry>"
-      "<entry id=\"110\"><en>1.25</en><de>1.25</de></entry>"
-      "</entries></lang>";
-  thread::Owned<lang::Localizer> localizer = thread::own(
-      lang::Localizer::createLocalizer(pack, u"ENGLISH", lang::Localizer::systemMajorVersion()));
+  thread::Owned<lang::Localizer> localizer = titleLocalizer();
   ASSERT_NE(localizer, nullptr);
-  localizer->setLanguage(u"English");
   window->setLocalizer(localizer.get());
   window->setTitleIds(100, 110);
   EXPECT_EQ(top()->title(), u"Tintery v1.25");

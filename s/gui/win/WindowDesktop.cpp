@@ -4,6 +4,7 @@
 
 #include "s/gui/events/WindowEvents.h"
 #include "s/gui/win/Window.h"
+#include "s/str/Utf.h"
 
 // The window on the desktop: iconising into the notification area and the
 // clicks on its icon, closing to it, global hot keys, clipboard watching and
@@ -164,7 +165,7 @@ bool Window::registerHotKey(std::u16string_view name, int32_t modifiers, int32_t
     if (hotKeyReporter_) {
       hotKeyReporter_(text);
     } else {
-      std::cerr << std::string(text.begin(), text.end()) << "\n";
+      std::cerr << str::utf16ToUtf8(text) << "\n";
     }
   }
   return registered;

@@ -199,18 +199,8 @@ TEST_F(SkinnedWindowX11, MiddleClickActionsWithThePointer) {
 
 // The title the window manager shows follows the language at once.
 TEST_F(SkinnedWindowX11, TitleFollowsTheLanguage) {
-  const std::string pack =
-      "<lang><languages>"
-      "<entry tagName=\"en\" engName=\"English\" trueName=\"English\"/>"
-      "<entry tagName=\"de\" engName=\"German\" trueName=\"Deutsch\"/>"
-      "</languages><entries>"
-      "<entry id=\"100\"><en>Tintery</en><de>Tintery-Werk</de></entry>"
-      "<entry id=\"110\"><en>1.25</en><de>1.25</de></entry>"
-      "</entries></lang>";
-  thread::Owned<lang::Localizer> localizer = thread::own(
-      lang::Localizer::createLocalizer(pack, u"ENGLISH", lang::Localizer::systemMajorVersion()));
+  thread::Owned<lang::Localizer> localizer = titleLocalizer();
   ASSERT_NE(localizer, nullptr);
-  localizer->setLanguage(u"English");
   window->setLocalizer(localizer.get());
   window->setTitleIds(100, 110);
   const auto title = [&] {

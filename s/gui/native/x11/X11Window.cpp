@@ -231,6 +231,7 @@ void X11Window::repaintRect(const Rect& rect, bool erase) {
 }
 
 void X11Window::paintDirty() {
+  onOwnThread("paintDirty");
   paintQueued_ = false;
   const Rect rect = dirty_;
   const bool erase = dirtyErase_;
@@ -240,6 +241,7 @@ void X11Window::paintDirty() {
 }
 
 void X11Window::setCaretSpot(std::int32_t x, std::int32_t y) {
+  onOwnThread("setCaretSpot");
   if (destroyed_ || !hasFocus()) return;
   // To the top-level window's pixels: the input context belongs to it.
   X11Window* top = topLevel();
@@ -270,6 +272,7 @@ void X11Window::clientOriginOnScreen(std::int32_t& x, std::int32_t& y) const {
 // event of its windows, and the server grab brings it those over other
 // programs too (Capture).
 void X11Window::setCapture(bool on) {
+  onOwnThread("setCapture");
   if (destroyed_) return;
   if (on) {
     thread_.capture().beginDrag(this);
@@ -283,6 +286,7 @@ bool X11Window::hasCapture() const {
 }
 
 bool X11Window::capturePopup(bool on) {
+  onOwnThread("capturePopup");
   if (!on) {
     thread_.capture().releasePopup(this);
     return true;
@@ -295,6 +299,7 @@ bool X11Window::hasPopupCapture() const {
 }
 
 void X11Window::acceptDrops(bool files, bool urls) {
+  onOwnThread("acceptDrops");
   acceptFiles_ = files;
   acceptUrls_ = urls;
 }
@@ -338,20 +343,24 @@ bool X11Window::queueForWindow(std::function<void(X11Window&)> work) {
 }
 
 void X11Window::setCursor(Cursor cursor) {
+  onOwnThread("setCursor");
   if (destroyed_) return;
   Display* display = thread_.display();
   XDefineCursor(display, window_, thread_.cursors().get(display, cursor));
 }
 
 void X11Window::setTimer(std::int32_t id, std::int32_t periodMs) {
+  onOwnThread("setTimer");
   if (!destroyed_) thread_.timers().set(this, id, periodMs);
 }
 
 void X11Window::killTimer(std::int32_t id) {
+  onOwnThread("killTimer");
   thread_.timers().kill(this, id);
 }
 
 void X11Window::setTitle(std::u16string_view title) {
+  onOwnThread("setTitle");
   if (destroyed_ || kind_ != Kind::TOP_LEVEL) return;
   Display* display = thread_.display();
   const Atoms& atoms = thread_.atoms();
@@ -389,6 +398,7 @@ void X11Window::tellWindowManager(Atom type, long l0, long l1, long l2, long l3,
 // EWMH: the state of a window the manager does not manage yet is its own
 // property; afterwards only the manager changes it, on request.
 void X11Window::setKeepOnTop(bool on) {
+  onOwnThread("setKeepOnTop");
   if (destroyed_ || kind_ != Kind::TOP_LEVEL) return;
   const Atoms& atoms = thread_.atoms();
   if (!mapped_) {
@@ -438,6 +448,7 @@ void X11Window::restore() {
 }
 
 void X11Window::setOpacity(std::int32_t percent) {
+  onOwnThread("setOpacity");
   if (destroyed_ || kind_ == Kind::CHILD) return;
   const Atom property = thread_.atoms().netWmWindowOpacity;
   percent = std::clamp(percent, 0, 100);
@@ -454,6 +465,7 @@ void X11Window::setOpacity(std::int32_t percent) {
 }
 
 void X11Window::beginMove(std::int32_t screenX, std::int32_t screenY) {
+  onOwnThread("beginMove");
   constexpr long MOVE = 8;
   moveResize(MOVE, screenX, screenY);
 }
@@ -461,6 +473,7 @@ void X11Window::beginMove(std::int32_t screenX, std::int32_t screenY) {
 // EWMH _NET_WM_MOVERESIZE directions 0 to 7 run clockwise from the top-left
 // corner, as ResizeEdge does.
 void X11Window::beginResize(ResizeEdge edge, std::int32_t screenX, std::int32_t screenY) {
+  onOwnThread("beginResize");
   const auto direction = static_cast<long>(edge);
   if (direction < 0 || direction > static_cast<long>(ResizeEdge::Left)) return;
   moveResize(direction, screenX, screenY);
@@ -484,11 +497,13 @@ bool X11Window::windowManagerCanMoveResize() const {
 }
 
 void X11Window::setFrameless(bool on) {
+  onOwnThread("setFrameless");
   if (destroyed_ || kind_ != Kind::TOP_LEVEL) return;
   setDecorated(thread_.display(), window_, thread_.atoms(), !on);
 }
 
 void X11Window::setOwner(ITopLevelWindow* owner) {
+  onOwnThread("setOwner");
   if (destroyed_ || kind_ != Kind::TOP_LEVEL) return;
   if (owner != nullptr) {
     XSetTransientForHint(thread_.display(), window_, static_cast<Window>(owner->nativeId()));
@@ -498,6 +513,7 @@ void X11Window::setOwner(ITopLevelWindow* owner) {
 }
 
 void X11Window::setMinSize(std::int32_t width, std::int32_t height) {
+  onOwnThread("setMinSize");
   if (destroyed_ || kind_ != Kind::TOP_LEVEL) return;
   const Scale& scale = thread_.scaling();
   setMinimumSize(thread_.display(), window_, scale.toDevice(width), scale.toDevice(height));
@@ -591,6 +607,7 @@ bool X11Window::deliverDrop(NativeMessage& message) {
 }
 
 void X11Window::exposed(const Rect& area, bool last) {
+  onOwnThread("exposed");
   pendingExpose_ = united(pendingExpose_, thread_.scaling().toLogicalCovering(area));
   if (!last) return;
   const Rect rect = pendingExpose_;
@@ -599,6 +616,7 @@ void X11Window::exposed(const Rect& area, bool last) {
 }
 
 void X11Window::configured(const Rect& device) {
+  onOwnThread("configured");
   // Where the window is where it was put, in the screen's pixels, nothing
   // changed.
   const Scale& scale = thread_.scaling();
