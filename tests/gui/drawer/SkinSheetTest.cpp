@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "gui/drawer/DrawerFixture.h"
 #include "s/gui/drawer/IBorder.h"
@@ -21,6 +23,8 @@
 #include "s/gui/drawer/ITabBox.h"
 #include "s/gui/drawer/IText.h"
 #include "s/gui/drawer/Skinner.h"
+#include "s/gui/drawer/window/win/Thin.h"
+#include "s/gui/win/Font.h"
 #include "s/str/Utf.h"
 
 // With TINTERY_DRAWER_SHOTS naming a folder, paints one panel of every
@@ -121,6 +125,65 @@ TEST(SkinSheet, EveryControlInEveryThemeForLookingAt) {
   const auto path = std::filesystem::path(folder) / "skins.png";
   std::filesystem::remove(path);
   EXPECT_TRUE(dc.writePng(s::str::utf8ToUtf16(path.string())));
+}
+
+// A pop-up menu in a theme's colours: the window's background and frame,
+// then the menu drawer's items (checked, hot with a sub-menu, a separator,
+// greyed).
+void paintPopup(MemDC& dc, ISkin& skin, int left, int top) {
+  IMenu& menu = *skin.getMenu();
+  auto font = s::thread::obtainOwned<Font>();
+  auto hoverFont = s::thread::obtainOwned<Font>();
+  menu.copyFontsTo(*font, *hoverFont);
+  const Color background = skin.getWindow()->getColor(window::win::WINDOW_BACKGROUND);
+  struct Item {
+    std::u16string_view text;
+    bool separator, checked, enabled, hot, subMenu;
+  };
+  const Item items[] = {{u"Keep on top", false, true, true, false, false},
+                        {u"Language", false, false, true, true, true},
+                        {u"", true, false, true, false, false},
+                        {u"Translate? (online)", false, false, false, false, false},
+                        {u"About", false, false, true, false, false}};
+  int width = 0;
+  int height = 0;
+  for (const Item& item : items) {
+    MenuItemLook look{item.text,    font.get(),   hoverFont.get(), background,  item.separator,
+                      item.checked, item.enabled, item.hot,        item.subMenu};
+    const MenuItemSize size = menu.measureItem(dc, look);
+    width = std::max(width, size.width);
+    height += size.height;
+  }
+  dc.fillRect({left, top, width + 2, height + 2}, background);
+  dc.drawFrame({left, top, width + 2, height + 2},
+               skin.getWindow()->getColor(window::win::WINDOW_FRAME));
+  int y = top + 1;
+  for (const Item& item : items) {
+    MenuItemLook look{item.text,    font.get(),   hoverFont.get(), background,  item.separator,
+                      item.checked, item.enabled, item.hot,        item.subMenu};
+    const int itemHeight = menu.measureItem(dc, look).height;
+    menu.paintItem(dc, {left + 1, y, left + 1 + width, y + itemHeight}, look);
+    y += itemHeight;
+  }
+}
+
+// Pop-up menus of every theme, at 96 dpi and at twice that, for looking at.
+TEST(SkinSheet, PopupMenusInEveryThemeForLookingAt) {
+  const char* folder = std::getenv("TINTERY_DRAWER_SHOTS");
+  if (folder == nullptr) GTEST_SKIP() << "TINTERY_DRAWER_SHOTS not set";
+  auto skinner = s::thread::own(Skinner::createSkinner(u"ThinWindow"));
+  for (const int scale : {1, 2}) {
+    MemDC dc;
+    ASSERT_TRUE(dc.create(scale * 8 * 200, scale * 2 * 140));
+    dc.setScale(scale);
+    dc.fillRect({0, 0, 8 * 200, 2 * 140}, s::gui::native::rgb(128, 128, 128));
+    for (int i = 0; i < skinner->getThemeCount(); ++i)
+      paintPopup(dc, *skinner->getTheme(i), (i % 8) * 200 + 10, (i / 8) * 140 + 10);
+    const auto path =
+        std::filesystem::path(folder) / ("menus-" + std::to_string(96 * scale) + ".png");
+    std::filesystem::remove(path);
+    EXPECT_TRUE(dc.writePng(s::str::utf8ToUtf16(path.string())));
+  }
 }
 
 }  // namespace

@@ -25,9 +25,10 @@ Color halfWay(Color a, Color b) {
   return native::rgb(channel(0), channel(8), channel(16));
 }
 
-// A tick in the square `box`: down from the left, then up to the right.
+// A tick centred in `box`, two thirds of its height, so that it keeps clear
+// of the text beside it: down from the left, then up to the right.
 void drawCheck(IDrawContext& dc, const DrawRect& box, Color color) {
-  const std::int32_t side = std::min(box.width(), box.height());
+  const std::int32_t side = std::min(box.width(), box.height()) * 2 / 3;
   const std::int32_t unit = std::max(side / 8, 1);
   const std::int32_t left = box.left + (box.width() - side) / 2 + unit;
   const std::int32_t top = box.top + (box.height() - side) / 2;
