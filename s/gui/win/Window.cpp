@@ -5,8 +5,8 @@
 #include "s/gui/IDecoration.h"
 #include "s/gui/events/EventCodes.h"
 #include "s/gui/events/WindowEvents.h"
-#include "s/gui/win/FocusChain.h"
 #include "s/gui/native/TextLanguage.h"
+#include "s/gui/win/FocusChain.h"
 #include "s/lang/LangPack.h"
 #include "s/lang/Localizer.h"
 
@@ -25,8 +25,25 @@ Window::~Window() {
 
 bool Window::create(native::INativeToolkit& toolkit) {
   clear();
-  thread_ = toolkit.startUiThread();
-  if (thread_ == nullptr) return false;
+  ownThread_ = toolkit.startUiThread();
+  if (ownThread_ == nullptr) return false;
+  thread_ = ownThread_.get();
+  return createNative();
+}
+
+bool Window::createOn(IWindow& owner) {
+  auto* ownerWindow = dynamic_cast<Window*>(&owner);
+  if (ownerWindow == nullptr || ownerWindow->thread_ == nullptr) return false;
+  clear();
+  thread_ = ownerWindow->thread_;
+  if (!createNative()) return false;
+  thread_->call([&] {
+    if (native() != nullptr) top()->setOwner(ownerWindow->top());
+  });
+  return true;
+}
+
+bool Window::createNative() {
   thread_->call([&] {
     const native::Rect bounds{0, 0, INITIAL_WIDTH, INITIAL_HEIGHT};
     native::ITopLevelWindow* window = thread_->createWindow(bounds, this);
@@ -43,7 +60,8 @@ bool Window::create(native::INativeToolkit& toolkit) {
     layoutContent();
   });
   if (native() == nullptr) {
-    thread_.reset();
+    ownThread_.reset();
+    thread_ = nullptr;
     return false;
   }
   return true;
@@ -52,6 +70,7 @@ bool Window::create(native::INativeToolkit& toolkit) {
 void Window::clear() {
   if (thread_ != nullptr) {
     thread_->call([&] {
+      closeMessageBoxes();
       if (content_ != nullptr) {
         content_->recycle();
         content_ = nullptr;
@@ -62,7 +81,8 @@ void Window::clear() {
       forgetNative();
       adoptNative(nullptr);
     });
-    thread_.reset();
+    ownThread_.reset();
+    thread_ = nullptr;
   }
   if (localizer_ != nullptr) localizer_->removeListener(this);
   Component::clear();

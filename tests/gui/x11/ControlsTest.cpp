@@ -13,6 +13,7 @@
 #include "s/gui/win/Button.h"
 #include "s/gui/win/CheckBox.h"
 #include "s/gui/win/Label.h"
+#include "s/gui/win/MessageBox.h"
 #include "s/gui/win/RadioButton.h"
 #include "s/gui/win/Slider.h"
 #include "s/gui/win/StatusBar.h"
@@ -517,6 +518,67 @@ TEST_F(ControlsX11, StatusBarDockAndGrip) {
     status->recycle();
     text->recycle();
   });
+}
+
+}  // namespace
+}  // namespace s::gui::test
+
+namespace s::gui::test {
+namespace {
+
+// A message box asked for by another thread shows over its owner, centred,
+// with the text; the owner takes no input meanwhile. Escape, Enter and the
+// OK button each close it and give the owner back its input.
+TEST_F(ControlsX11, MessageBoxes) {
+  struct Case {
+    const char* how;
+    std::int32_t kind;
+  };
+  const Case cases[] = {{"escape", IWindow::MESSAGE_WARNING},
+                        {"enter", IWindow::MESSAGE_INFORMATION},
+                        {"click", IWindow::MESSAGE_ERROR}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    std::thread([&] {
+      window->showMessage(c.kind, u"Tintery",
+                          u"The output folder is inaccessible or write-protected.\r\n\"/x\"");
+    }).join();
+    win::Window* box = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      box = read([&] {
+        return window->getMessageBoxes().empty() ? nullptr : window->getMessageBoxes().front();
+      });
+      return box != nullptr;
+    }));
+    const auto boxXid = read([&] { return box->getNativeWindow()->nativeId(); });
+    ASSERT_TRUE(waitUntil([&] {
+      XWindowAttributes attributes{};
+      return XGetWindowAttributes(peer, boxXid, &attributes) != 0 &&
+             attributes.map_state == IsViewable;
+    }));
+    auto* messageBox = static_cast<win::MessageBox*>(box);
+    EXPECT_EQ(read([&] { return messageBox->getKind(); }), c.kind);
+    EXPECT_EQ(read([&] { return std::u16string(messageBox->getMessageText()); }),
+              u"The output folder is inaccessible or write-protected.\r\n\"/x\"");
+    EXPECT_EQ(read([&] { return box->getTitle(); }), u"Tintery");
+    EXPECT_FALSE(read([&] { return window->isEnabled(); }));
+    // Centred on the owner (300 x 200 at 100, 80).
+    const native::Rect bounds = read([&] {
+      return native::Rect{box->getX(), box->getY(), box->getWidth(), box->getHeight()};
+    });
+    EXPECT_NEAR(bounds.x + bounds.width / 2, 250, 1);
+    EXPECT_NEAR(bounds.y + bounds.height / 2, 180, 1);
+
+    if (std::string(c.how) == "escape") {
+      key(XK_Escape);
+    } else if (std::string(c.how) == "enter") {
+      key(XK_Return);
+    } else {
+      click(read([&] { return messageBox->getOkButton(); }));
+    }
+    EXPECT_TRUE(waitUntil([&] { return read([&] { return window->getMessageBoxes().empty(); }); }));
+    EXPECT_TRUE(read([&] { return window->isEnabled(); }));
+  }
 }
 
 }  // namespace
