@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "gallery/ControlsPanel.h"
 #include "gallery/Gallery.h"
 #include "s/gui/IDecoration.h"
 #include "s/gui/drawer/IBorder.h"
@@ -24,6 +25,7 @@
 #include "s/gui/drawer/IStatusBar.h"
 #include "s/gui/drawer/IText.h"
 #include "s/gui/win/Box.h"
+#include "s/gui/win/StatusBar.h"
 #include "s/gui/win/Window.h"
 #include "s/thread/Pool.h"
 
@@ -89,6 +91,7 @@ struct GalleryTree {
   Owned<win::Box> picture = obtainOwned<win::Box>();
   Owned<win::Box> strip = obtainOwned<win::Box>();
   std::vector<Owned<win::Box>> swatches;
+  ControlsPanel controls;
 };
 
 void build(GalleryTree& tree, Gallery& gallery, s::gui::drawer::ISkin& skin,
@@ -96,6 +99,7 @@ void build(GalleryTree& tree, Gallery& gallery, s::gui::drawer::ISkin& skin,
   win::Window& window = *tree.window;
   window.setTitle(title);
   window.setFrameDrawer(skin.getWindow());
+  window.setSkin(&skin);
   window.setEasyDrag(true);
   window.setKeepMinimumSize(true, true);
   window.getContent()->setInsets(CONTENT_INSET, CONTENT_INSET, CONTENT_INSET, CONTENT_INSET);
@@ -124,6 +128,8 @@ void build(GalleryTree& tree, Gallery& gallery, s::gui::drawer::ISkin& skin,
   // shown yet).
   tree.strip->setTransparent(false);
   window.add(tree.strip.get());
+  window.add(&tree.controls.box());
+  window.setStatusBar(&tree.controls.statusBar());
 }
 
 }  // namespace

@@ -84,6 +84,9 @@ inline drawer::IScrollBar* basicDrawer(drawer::IScrollBar*) {
 inline drawer::IImage* basicDrawer(drawer::IImage*) {
   return drawer::basic::obtainImage();
 }
+inline drawer::ICounter* basicDrawer(drawer::ICounter*) {
+  return drawer::basic::obtainCounter();
+}
 
 // Which drawer of kind `D` a control paints with: its own when one was set,
 // else the current skin's of its window, else a basic one it obtains on
