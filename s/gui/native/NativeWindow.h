@@ -105,21 +105,24 @@ enum Selection : std::int32_t { SELECTION_CLIPBOARD = 0, SELECTION_PRIMARY = 1 }
 // Key codes of `NativeMessage::key` the toolkit itself acts on (the
 // platform's key symbols; X11 uses these values).
 enum Key : std::int32_t {
+  KEY_SPACE = 0x20,
+  KEY_BACKSPACE = 0xFF08,
   KEY_TAB = 0xFF09,
   KEY_BACK_TAB = 0xFE20,  // Shift+Tab on keyboards that map it so
   KEY_RETURN = 0xFF0D,
   KEY_ESCAPE = 0xFF1B,
+  KEY_HOME = 0xFF50,
   KEY_LEFT = 0xFF51,
   KEY_UP = 0xFF52,
   KEY_RIGHT = 0xFF53,
   KEY_DOWN = 0xFF54,
-  // Editing keys of text fields, with their keypad twins.
-  KEY_BACKSPACE = 0xFF08,
-  KEY_HOME = 0xFF50,
+  KEY_PAGE_UP = 0xFF55,
+  KEY_PAGE_DOWN = 0xFF56,
   KEY_END = 0xFF57,
-  KEY_INSERT = 0xFF63,
+  KEY_KEYPAD_ENTER = 0xFF8D,
   KEY_DELETE = 0xFFFF,
-  KEY_KP_ENTER = 0xFF8D,
+  // Editing keys of text fields, with their keypad twins.
+  KEY_INSERT = 0xFF63,
   KEY_KP_HOME = 0xFF95,
   KEY_KP_LEFT = 0xFF96,
   KEY_KP_RIGHT = 0xFF98,
