@@ -4,14 +4,16 @@
 #include <string>
 #include <string_view>
 
-#include "s/gui/IComponent.h"
+#include "s/gui/ITextControl.h"
 
 namespace s::gui {
 
 // A single-line edit field that edits by itself: typing, selecting with
 // the pointer and the keyboard, the clipboard and the primary selection,
-// undo. Read-only through setEditable(false); focusable by default.
-class ITextField : public IComponent {
+// undo. Read-only through setEditable(false); focusable by default. The
+// text control's getText is the field's text, and its setText (or a text
+// id) replaces it as setText(text, true) does.
+class ITextField : public ITextControl {
  public:
   static constexpr base::ClassTagText CLASS_TAG = u"s_gui_ITextField";
 
@@ -22,7 +24,7 @@ class ITextField : public IComponent {
   // A private message that does what selectAll does.
   static constexpr std::int32_t SELECT_ALL_MESSAGE = 1025;
 
-  virtual std::u16string getText() const = 0;
+  using ITextControl::setText;
   // Replaces the text; with `notify` the change listeners hear of it.
   virtual void setText(std::u16string_view text, bool notify) = 0;
   virtual bool isEmpty() const = 0;
