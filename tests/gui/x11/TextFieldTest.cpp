@@ -14,6 +14,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -363,6 +364,84 @@ TEST_F(TextFieldX11, MiddleClickPastesThePrimarySelectionAtThePointer) {
   own(XA_PRIMARY);
   click(pointAt(field, u"one "), Button2);
   EXPECT_TRUE(serveUntil("two ", [&] { return textOf(field) == u"one two three"; }));
+  EXPECT_TRUE(focused(field));
+}
+
+TEST_F(TextFieldX11, ScrollsToKeepTheCaretInView) {
+  TextField& field = *fields[0];
+  focusByClick(field);
+  for (int i = 0; i < 6; ++i)
+    typeLower("scrolling ");
+  ASSERT_TRUE(waitUntil([&] { return textOf(field).size() == 60; }));
+  std::int32_t scrolled = 0;
+  std::int32_t width = 0;
+  onUi([&] {
+    scrolled = field.scrollOffset();
+    width = measuringContext()->measureText(field.getText(), field.getFont()).width;
+  });
+  // The text's end (the caret) sits at the view's right edge.
+  EXPECT_EQ(scrolled, width + 1 - (field.getWidth() - 2 * TextField::PADDING_X));
+  key(XK_Home);
+  EXPECT_TRUE(waitUntil([&] {
+    std::int32_t now = -1;
+    onUi([&] { now = field.scrollOffset(); });
+    return now == 0;
+  }));
+}
+
+TEST_F(TextFieldX11, CaretBlinksWhileFocusedOnly) {
+  TextField& field = *fields[0];
+  const auto shown = [&] {
+    bool on = false;
+    onUi([&] { on = field.isCaretShown(); });
+    return on;
+  };
+  EXPECT_FALSE(shown());
+  focusByClick(field);
+  ASSERT_TRUE(waitUntil([&] { return !shown(); }));
+  ASSERT_TRUE(waitUntil([&] { return shown(); }));
+  focusByClick(*fields[1]);
+  EXPECT_FALSE(shown());
+}
+
+// Colours: an editable field's own background, the button face when read
+// only or disabled, the highlight behind a selection, the highlight frame
+// of the focus.
+TEST_F(TextFieldX11, ColoursFollowTheState) {
+  TextField& field = *fields[0];
+  field.setText(u"          ", false);  // blanks: the selection shows bare
+  const Window fieldWindow = static_cast<Window>(field.getNativeWindow()->nativeId());
+  const auto colourAt = [&](int x, int y) {
+    XImage* image = XGetImage(peer, fieldWindow, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr) return 0xDEADBEEFul;
+    const unsigned long value = XGetPixel(image, 0, 0) & 0xFFFFFF;
+    XDestroyImage(image);
+    return value;
+  };
+  const int y = field.getHeight() / 2;
+  const int beyondText = field.getWidth() - 2 * TextField::PADDING_X;
+  const int inText = TextField::PADDING_X + 3;
+  EXPECT_TRUE(waitUntil([&] { return colourAt(beyondText, y) == 0xFFFFFF; }));
+  EXPECT_NE(colourAt(0, y), 0xFFFFFFul);  // the frame
+  field.setEditable(false);
+  EXPECT_TRUE(waitUntil([&] { return colourAt(beyondText, y) == 0xF0F0F0; }));
+  field.setEditable(true);
+  field.setEnabled(false);
+  EXPECT_TRUE(waitUntil([&] { return colourAt(beyondText, y) == 0xF0F0F0; }));
+  field.setEnabled(true);
+  field.selectAll();
+  EXPECT_TRUE(waitUntil([&] { return colourAt(inText, y) == 0x0078D7; }));
+  EXPECT_EQ(colourAt(0, 0), 0x0078D7ul);  // focused
+}
+
+TEST_F(TextFieldX11, SelectAllMessageSelectsAndFocuses) {
+  TextField& field = *fields[1];
+  field.setText(u"all of it", false);
+  native::NativeMessage message;
+  message.kind = native::MessageKind::Private;
+  message.code = TextField::SELECT_ALL_MESSAGE;
+  ASSERT_TRUE(field.getNativeWindow()->handle()->post(message));
+  EXPECT_TRUE(waitUntil([&] { return selectionOf(field) == std::pair{0, 9}; }));
   EXPECT_TRUE(focused(field));
 }
 
