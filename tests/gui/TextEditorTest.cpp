@@ -196,8 +196,11 @@ INSTANTIATE_TEST_SUITE_P(Table, TextEditorKeys, ::testing::ValuesIn(CASES),
 TEST(TextEditor, KeysThatAreNotTheFieldsPassOn) {
   TextEditor editor;
   editor.setText(u"abc");
-  for (const Stroke& stroke : {key(native::KEY_TAB), key(native::KEY_TAB, MOD_SHIFT),
-                               key(native::KEY_RETURN), ctrl('q')}) {
+  for (const Stroke& stroke : {key(native::KEY_TAB),
+                               key(native::KEY_TAB, MOD_SHIFT),
+                               key(native::KEY_RETURN),
+                               ctrl('q'),
+                               {'f', native::MOD_ALT, u"f"}}) {
     EXPECT_FALSE(editor.key(stroke.key, stroke.modifiers, stroke.typed).handled) << stroke.key;
   }
   EXPECT_EQ(editor.text(), u"abc");

@@ -275,7 +275,8 @@ KeyResult TextEditor::key(int32_t keySym, int32_t modifiers, std::u16string_view
         return result;
     }
   }
-  if (control || printable(typed).empty()) {
+  // Alt with a letter is the window's (mnemonics), not typing.
+  if (control || alt || printable(typed).empty()) {
     result.handled = false;
     return result;
   }
