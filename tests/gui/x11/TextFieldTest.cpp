@@ -432,6 +432,12 @@ TEST_F(TextFieldX11, ColoursFollowTheState) {
   field.selectAll();
   EXPECT_TRUE(waitUntil([&] { return colourAt(inText, y) == 0x0078D7; }));
   EXPECT_EQ(colourAt(0, 0), 0x0078D7ul);  // focused
+  // A transparent field shows its parent inside the frame.
+  onUi([&] {
+    window->getContent()->setBackgroundColor(200, 0, 0, true);
+    field.setTransparent(true);
+  });
+  EXPECT_TRUE(waitUntil([&] { return colourAt(beyondText, y) == 0xC80000; }));
 }
 
 TEST_F(TextFieldX11, SelectAllMessageSelectsAndFocuses) {
