@@ -58,6 +58,10 @@ class IWindow : public IContainer {
   // listeners code 28 and repaints the window. Not owned.
   virtual void setSkin(drawer::ISkin* skin) = 0;
   virtual drawer::ISkin* getSkin() const = 0;
+  // A component kept at the bottom of the window across its whole width
+  // (a status bar), below the other components; null removes it. Not owned.
+  virtual void setStatusBar(IComponent* bar) = 0;
+  virtual IComponent* getStatusBar() const = 0;
 
   // Moving the window by dragging its client area.
   virtual void setEasyDrag(bool on) = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "s/gui/IDecoration.h"
+#include "s/gui/events/EventCodes.h"
 #include "s/gui/events/WindowEvents.h"
 #include "s/gui/win/FocusChain.h"
 #include "s/lang/Localizer.h"
@@ -35,6 +36,7 @@ bool Window::create(native::INativeToolkit& toolkit) {
     // Children one below the other, as the shared vertical layout places
     // them, with the sizes they need reported to the window.
     content_->useColumnLayout();
+    content_->addLayoutListener(this);
     content_->setParent(this);
     layoutContent();
   });
@@ -67,6 +69,7 @@ void Window::clear() {
   titleId_ = versionId_ = -1;
   localizer_ = nullptr;
   skin_ = nullptr;
+  statusBar_ = nullptr;
   frameDrawer_ = nullptr;
   closed_.store(false);
   closeCancelled_ = false;
@@ -187,6 +190,25 @@ void Window::layoutContent() {
   applyMinSizeHint();
 }
 
+void Window::setStatusBar(IComponent* bar) {
+  if (handedToWindowThread([&] { setStatusBar(bar); })) return;
+  if (content_ == nullptr || bar == statusBar_) return;
+  if (statusBar_ != nullptr) content_->remove(statusBar_);
+  statusBar_ = bar;
+  if (bar != nullptr) {
+    content_->add(bar);
+  }
+  content_->doLayout();
+}
+
+void Window::dockStatusBar() {
+  if (statusBar_ == nullptr || content_ == nullptr) return;
+  const int32_t height = statusBar_->getPreferredHeight();
+  statusBar_->setBounds(0, content_->getClientHeight() - height, content_->getClientWidth(),
+                        height);
+  statusBar_->invalidateLayout();
+}
+
 void Window::applyMinSizeHint() {
   if (native() == nullptr) return;
   const int32_t width = keepMinWidth_ ? getMinWidth() : 0;
@@ -257,6 +279,10 @@ void Window::rebuildTitle() {
 }
 
 void Window::onEvent(base::IObject* source, int32_t code) {
+  if (source != nullptr && source == content_ && code == events::LAID_OUT) {
+    dockStatusBar();
+    return;
+  }
   if (source == nullptr || source != localizer_ || code != lang::Localizer::LANGUAGE_CHANGED) {
     return;
   }

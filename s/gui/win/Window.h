@@ -111,6 +111,8 @@ class Window : public thread::PooledObject<Window, Component<IWindow>>,
   lang::Localizer* getLocalizer() const override { return localizer_; }
   void setSkin(drawer::ISkin* skin) override;
   drawer::ISkin* getSkin() const override { return skin_; }
+  void setStatusBar(IComponent* bar) override;
+  IComponent* getStatusBar() const override { return statusBar_; }
   void setEasyDrag(bool on) override;
   bool isEasyDrag() const override { return easyDrag_; }
   void setKeepOnTop(bool on) override;
@@ -188,6 +190,8 @@ class Window : public thread::PooledObject<Window, Component<IWindow>>,
   void tell(std::int32_t code);
   native::ITopLevelWindow* top() const;
   void layoutContent();
+  // Moves the status bar to the bottom of the content's client area.
+  void dockStatusBar();
   void rebuildTitle();
   void applyOpacity();
   void closeNow();
@@ -237,6 +241,7 @@ class Window : public thread::PooledObject<Window, Component<IWindow>>,
   std::int32_t versionId_ = -1;
   lang::Localizer* localizer_ = nullptr;
   drawer::ISkin* skin_ = nullptr;
+  IComponent* statusBar_ = nullptr;
   base::IObject* frameDrawer_ = nullptr;
 
   std::atomic<bool> closed_{false};
