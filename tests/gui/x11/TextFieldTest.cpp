@@ -454,6 +454,94 @@ TEST_F(TextFieldX11, SelectAllMessageSelectsAndFocuses) {
 // The seam itself: a request nobody can answer still gets its answer.
 class SelectionsX11 : public X11Test {};
 
+// Another program owning the clipboard that answers each request with
+// `answer(request)`: the property's type, format and bytes, or type None to
+// refuse.
+struct Answer {
+  Atom type = None;
+  int format = 8;
+  std::string bytes;
+};
+
+bool serveClipboard(Display* peer, const std::function<Answer(Atom target)>& answer,
+                    const std::function<bool()>& done) {
+  const Window owner = XCreateSimpleWindow(peer, DefaultRootWindow(peer), 0, 0, 1, 1, 0, 0, 0);
+  XSetSelectionOwner(peer, XInternAtom(peer, "CLIPBOARD", False), owner, CurrentTime);
+  XSync(peer, False);
+  return waitUntil([&] {
+    while (XPending(peer) > 0) {
+      XEvent event;
+      XNextEvent(peer, &event);
+      if (event.type != SelectionRequest) continue;
+      const XSelectionRequestEvent& request = event.xselectionrequest;
+      XSelectionEvent reply{};
+      reply.type = SelectionNotify;
+      reply.requestor = request.requestor;
+      reply.selection = request.selection;
+      reply.target = request.target;
+      reply.time = request.time;
+      const Answer given = answer(request.target);
+      reply.property = given.type == None ? None : request.property;
+      if (given.type != None) {
+        const int units = given.format == 8 ? 1 : 4;
+        XChangeProperty(peer, request.requestor, request.property, given.type, given.format,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(given.bytes.data()),
+                        static_cast<int>(given.bytes.size()) / units);
+      }
+      XSendEvent(peer, request.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
+      XFlush(peer);
+    }
+    return done();
+  });
+}
+
+TEST_F(SelectionsX11, AnOwnerWithoutUtf8IsAskedForLatin1) {
+  std::vector<std::string> asked;
+  bool requested = false;
+  const auto answered = [&] { return topHook.count(native::MessageKind::ClipboardText) == 1; };
+  serveClipboard(
+      peer,
+      [&](Atom target) {
+        char* name = XGetAtomName(peer, target);
+        asked.emplace_back(name);
+        XFree(name);
+        if (target != XA_STRING) return Answer{};
+        return Answer{XA_STRING, 8, std::string("Gr\xFC\xDF") + "e"};
+      },
+      [&] {
+        if (!requested) {
+          requested = true;
+          onUi([&] { top->requestSelection(native::SELECTION_CLIPBOARD); });
+        }
+        return answered();
+      });
+  ASSERT_TRUE(answered());
+  EXPECT_EQ(topHook.seen(native::MessageKind::ClipboardText).front().text, u"Gr\u00FC\u00DFe");
+  EXPECT_EQ(asked, (std::vector<std::string>{"UTF8_STRING", "STRING"}));
+}
+
+// A text offered in parts (INCR) is refused: the answer is empty, and comes.
+TEST_F(SelectionsX11, AnIncrementalAnswerIsRefused) {
+  bool requested = false;
+  const auto answered = [&] { return topHook.count(native::MessageKind::ClipboardText) == 1; };
+  serveClipboard(
+      peer,
+      [&](Atom) {
+        const long size = 1 << 24;
+        return Answer{XInternAtom(peer, "INCR", False), 32,
+                      std::string(reinterpret_cast<const char*>(&size), sizeof size)};
+      },
+      [&] {
+        if (!requested) {
+          requested = true;
+          onUi([&] { top->requestSelection(native::SELECTION_CLIPBOARD); });
+        }
+        return answered();
+      });
+  ASSERT_TRUE(answered());
+  EXPECT_EQ(topHook.seen(native::MessageKind::ClipboardText).front().text, u"");
+}
+
 TEST_F(SelectionsX11, ARequestWithoutOwnerAnswersEmpty) {
   XSetSelectionOwner(peer, XA_PRIMARY, None, CurrentTime);
   XSync(peer, False);
