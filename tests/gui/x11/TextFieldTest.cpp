@@ -7,6 +7,7 @@
 
 #include "X11Fixture.h"
 #include "s/gui/Measuring.h"
+#include "s/gui/events/WindowEvents.h"
 #include "s/gui/native/x11/X11Toolkit.h"
 #include "s/gui/win/TextField.h"
 #include "s/gui/win/Window.h"
@@ -272,14 +273,22 @@ TEST_F(TextFieldX11, DoubleClickSelectsTheWord) {
   EXPECT_EQ(fetch(XA_PRIMARY, atom("UTF8_STRING")), "beta");
 }
 
+// Enter stays with the field; a key it has no use for goes on to the window.
 TEST_F(TextFieldX11, EnterIsTakenAndTold) {
   TextField& field = *fields[0];
+  FieldEvents windowKeys;
+  window->addWindowListener(events::window::KEY_DOWN, &windowKeys);
   field.setText(u"abc", false);
   focusByClick(field);
   key(XK_Return);
-  ASSERT_TRUE(waitUntil([&] { return events.count(&field, TextField::ENTER_PRESSED) == 1; }));
+  key(XK_Escape);
+  const base::IObject* source = window.get();
+  ASSERT_TRUE(waitUntil([&] { return windowKeys.count(source, events::window::KEY_DOWN) == 1; }));
+  EXPECT_EQ(window->getEventKey(), native::KEY_ESCAPE);
+  EXPECT_EQ(events.count(&field, TextField::ENTER_PRESSED), 1u);
   EXPECT_EQ(textOf(field), u"abc");
   EXPECT_EQ(events.count(&field, TextField::TEXT_CHANGED), 0u);
+  window->removeWindowListener(events::window::KEY_DOWN, &windowKeys);
 }
 
 TEST_F(TextFieldX11, LosingTheFocusIsToldByClickAndByTab) {
