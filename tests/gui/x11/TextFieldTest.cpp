@@ -208,8 +208,11 @@ class TextFieldX11 : public ::testing::Test {
     std::string bytes;
     if (data != nullptr && format == 8) bytes.assign(reinterpret_cast<char*>(data), items);
     if (data != nullptr && format == 32) {
-      for (unsigned long i = 0; i < items; ++i)
-        bytes += std::string(XGetAtomName(peer, reinterpret_cast<Atom*>(data)[i])) + " ";
+      for (unsigned long i = 0; i < items; ++i) {
+        char* name = XGetAtomName(peer, reinterpret_cast<Atom*>(data)[i]);
+        bytes += std::string(name) + " ";
+        XFree(name);
+      }
     }
     if (data != nullptr) XFree(data);
     return bytes;
