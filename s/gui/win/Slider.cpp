@@ -29,7 +29,7 @@ void Slider::clear() {
   line_ = 1;
   thumbLength_ = 0;
   markColor_ = native::rgb(255, 0, 0);
-  dragging_ = NONE;
+  dragging_ = DRAG_NONE;
   limitMode_ = false;
   showTicks_ = false;
   setFocusable(true);
@@ -47,7 +47,9 @@ void Slider::setRange(std::int32_t minimum, std::int32_t maximum) {
 void Slider::setPosition(std::int32_t position) {
   if (handedToWindowThread([&] { setPosition(position); })) return;
   std::int32_t p = std::max(std::min(position, maximum_), minimum_);
-  if (limitMode_) p = std::min(p, limit_ - 1);
+  // In limit mode the position stays below the limit, but never leaves the
+  // range (a limit at the minimum leaves it at the minimum).
+  if (limitMode_) p = std::max(std::min(p, limit_ - 1), minimum_);
   position_ = p;
   repaint();
 }
@@ -121,24 +123,24 @@ std::int32_t Slider::valueAt(std::int32_t x) const {
 // Pointer and keys.
 
 void Slider::pressed(std::int32_t x, std::int32_t) {
-  dragging_ = NONE;
+  dragging_ = DRAG_NONE;
   if (limitMode_) {
     const std::int32_t thumb = partX(position_);
     const std::int32_t marker = partX(limit_);
     if (x >= thumb && x < thumb + THUMB) {
-      dragging_ = THUMB;
+      dragging_ = DRAG_POSITION;
     } else if (x >= marker && x < marker + THUMB) {
-      dragging_ = LIMIT;
+      dragging_ = DRAG_LIMIT;
     }
   } else {
-    dragging_ = THUMB;
+    dragging_ = DRAG_POSITION;
   }
   dragged(x, 0);
 }
 
 void Slider::dragged(std::int32_t x, std::int32_t) {
-  if (dragging_ == THUMB) userMove(valueAt(x));
-  if (dragging_ == LIMIT) userMoveLimit(valueAt(x));
+  if (dragging_ == DRAG_POSITION) userMove(valueAt(x));
+  if (dragging_ == DRAG_LIMIT) userMoveLimit(valueAt(x));
 }
 
 void Slider::userMove(std::int32_t position) {

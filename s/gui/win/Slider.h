@@ -58,12 +58,12 @@ class Slider final : public thread::PooledObject<Slider, Control<ISlider>> {
   bool isMouseTransparent() const override { return false; }
   void pressed(std::int32_t x, std::int32_t y) override;
   void dragged(std::int32_t x, std::int32_t y) override;
-  void released(std::int32_t, std::int32_t, bool) override { dragging_ = NONE; }
+  void released(std::int32_t, std::int32_t, bool) override { dragging_ = DRAG_NONE; }
   bool keyDown(const native::NativeMessage& message) override;
   bool wheel(const native::NativeMessage& message) override;
 
  private:
-  enum Part : std::int32_t { NONE, THUMB, LIMIT };
+  enum Drag : std::int32_t { DRAG_NONE, DRAG_POSITION, DRAG_LIMIT };
 
   drawer::SliderLook sliderLook() const;
   // The value under the pointer at client x.
@@ -83,7 +83,7 @@ class Slider final : public thread::PooledObject<Slider, Control<ISlider>> {
   std::int32_t line_ = 1;
   std::int32_t thumbLength_ = 0;
   native::Color markColor_ = 0;
-  Part dragging_ = NONE;
+  Drag dragging_ = DRAG_NONE;
   bool limitMode_ = false;
   bool showTicks_ = false;
 };

@@ -6,6 +6,8 @@
 #include "s/gui/events/EventCodes.h"
 #include "s/gui/events/WindowEvents.h"
 #include "s/gui/win/FocusChain.h"
+#include "s/gui/native/TextLanguage.h"
+#include "s/lang/LangPack.h"
 #include "s/lang/Localizer.h"
 
 namespace s::gui::win {
@@ -269,7 +271,12 @@ void Window::setSkin(drawer::ISkin* skin) {
 }
 
 void Window::rebuildTitle() {
-  if (localizer_ == nullptr || titleId_ < 0) return;
+  if (localizer_ == nullptr) return;
+  // Every text of the window is shaped in the interface language.
+  if (lang::LangPack* current = localizer_->getCurrentLanguage()) {
+    native::setTextLanguage(native::languageTagOfPack(current->getTagName()));
+  }
+  if (titleId_ < 0) return;
   std::u16string title(localizer_->getText(titleId_));
   if (versionId_ != -1) {
     title += u" v";
