@@ -91,7 +91,16 @@ enum class MessageKind : std::int32_t {
   HotKey,
   // Another owner took the clipboard (ITopLevelWindow::watchClipboard).
   ClipboardChanged,
+  // The answer to INativeWindow::requestSelection: `code` is the Selection
+  // asked for, `text` its text (empty when no program owns it or it holds
+  // no text).
+  ClipboardText,
 };
+
+// The selections programs share texts through: the clipboard (copy, cut
+// and paste) and the primary selection (what is selected now, pasted with
+// the middle button).
+enum Selection : std::int32_t { SELECTION_CLIPBOARD = 0, SELECTION_PRIMARY = 1 };
 
 // Key codes of `NativeMessage::key` the toolkit itself acts on (the
 // platform's key symbols; X11 uses these values).
@@ -112,6 +121,14 @@ enum Key : std::int32_t {
   KEY_END = 0xFF57,
   KEY_KEYPAD_ENTER = 0xFF8D,
   KEY_DELETE = 0xFFFF,
+  // Editing keys of text fields, with their keypad twins.
+  KEY_INSERT = 0xFF63,
+  KEY_KP_HOME = 0xFF95,
+  KEY_KP_LEFT = 0xFF96,
+  KEY_KP_RIGHT = 0xFF98,
+  KEY_KP_END = 0xFF9C,
+  KEY_KP_INSERT = 0xFF9E,
+  KEY_KP_DELETE = 0xFF9F,
 };
 
 // Bits of `NativeMessage::modifiers`: the keys held with a key or pointer message.
@@ -278,6 +295,15 @@ class INativeWindow {
   // focus: the input method shows the text being composed and its
   // candidates there. A window without the focus is not asked.
   virtual void setCaretSpot(std::int32_t x, std::int32_t y) = 0;
+  // Makes this window's program the owner of the selection, holding `text`:
+  // other programs asking for it get the text until another owner takes it.
+  // The text outlives the window (it belongs to its user-interface thread).
+  virtual void ownSelection(Selection selection, std::u16string_view text) = 0;
+  // Asks for the selection's text, from whichever program owns it. The
+  // answer comes later, on the window's thread, as a ClipboardText message
+  // to this window (also when nobody owns it: empty then); a window
+  // destroyed meanwhile hears nothing.
+  virtual void requestSelection(Selection selection) = 0;
   // The reference other threads use to reach this window (see INativeHandle).
   virtual NativeHandle handle() const = 0;
 

@@ -131,6 +131,28 @@ HeadlessWindow* HeadlessDisplay::pressHotKey(std::int32_t modifiers, std::int32_
   return nullptr;
 }
 
+void HeadlessWindow::ownSelection(Selection selection, std::u16string_view text) {
+  if (destroyed_) return;
+  display_.setSelectionText(selection, text);
+}
+
+void HeadlessWindow::requestSelection(Selection selection) {
+  if (destroyed_) return;
+  NativeMessage message;
+  message.kind = MessageKind::ClipboardText;
+  message.code = selection;
+  message.text = display_.selectionText(selection);
+  post(message);
+}
+
+const std::u16string& HeadlessDisplay::selectionText(Selection selection) const {
+  return selections_[selection == SELECTION_PRIMARY ? 1 : 0];
+}
+
+void HeadlessDisplay::setSelectionText(Selection selection, std::u16string_view text) {
+  selections_[selection == SELECTION_PRIMARY ? 1 : 0] = text;
+}
+
 std::int32_t HeadlessDisplay::changeClipboard() {
   std::int32_t told = 0;
   for (std::size_t i = 0; i < windows_.size(); ++i) {

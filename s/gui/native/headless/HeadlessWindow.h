@@ -107,6 +107,11 @@ class HeadlessWindow final : public ITopLevelWindow {
     if (hasFocus()) caretSpot_ = {x, y, 0, 0};
   }
   Rect caretSpot() const { return caretSpot_; }
+  // The display keeps one text per selection, shared by all its windows
+  // (HeadlessDisplay::selectionText); a request is answered by a posted
+  // ClipboardText message.
+  void ownSelection(Selection selection, std::u16string_view text) override;
+  void requestSelection(Selection selection) override;
   // Where the top-level window's keys go (the focused window, else itself).
   HeadlessWindow* keyTarget();
   void setCursor(Cursor cursor) override;
@@ -295,6 +300,10 @@ class HeadlessDisplay {
   // Another program took the clipboard: every watching window hears
   // ClipboardChanged. Returns how many did.
   std::int32_t changeClipboard();
+  // The in-process selections: what ownSelection left there. Setting one
+  // plays another program owning it.
+  const std::u16string& selectionText(Selection selection) const;
+  void setSelectionText(Selection selection, std::u16string_view text);
 
   // The window of that id, or null.
   HeadlessWindow* find(std::uint64_t nativeId) const;
@@ -329,6 +338,7 @@ class HeadlessDisplay {
   std::vector<std::unique_ptr<HeadlessWindow>> windows_;
   std::vector<Call> calls_;
   std::deque<Posted> posted_;
+  std::u16string selections_[2];
   HeadlessWindow* captured_ = nullptr;
   std::vector<HeadlessWindow*> popups_;
   bool grabsRefused_ = false;

@@ -54,6 +54,10 @@ bool Atoms::intern(Display* display) {
       "CLIPBOARD",
       "_NET_ACTIVE_WINDOW",
       "_NET_SYSTEM_TRAY_VISUAL",
+      "TARGETS",
+      "TEXT",
+      "KELTO_TINTERY_CLIPBOARD",
+      "KELTO_TINTERY_PRIMARY",
   };
   std::array<Atom, names.size()> atoms{};
   if (XInternAtoms(display, const_cast<char**>(names.data()), static_cast<int>(names.size()), False,
@@ -106,7 +110,11 @@ bool Atoms::intern(Display* display) {
                     &xembedInfo,
                     &clipboard,
                     &netActiveWindow,
-                    &netSystemTrayVisual};
+                    &netSystemTrayVisual,
+                    &targets,
+                    &text,
+                    &clipboardProperty,
+                    &primaryProperty};
   static_assert(sizeof(fields) / sizeof(fields[0]) == names.size());
   for (std::size_t i = 0; i < names.size(); ++i)
     *fields[i] = atoms[i];

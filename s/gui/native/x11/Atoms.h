@@ -61,6 +61,12 @@ struct Atoms {
   Atom clipboard;
   Atom netActiveWindow;
   Atom netSystemTrayVisual;
+  // Selections: the targets list, the generic text target, and where a
+  // converted clipboard or primary selection is put on our window.
+  Atom targets;
+  Atom text;
+  Atom clipboardProperty;
+  Atom primaryProperty;
 
   // Interns every atom in one round trip; false when the server refused.
   bool intern(Display* display);

@@ -26,10 +26,11 @@ std::int32_t modifierBits(unsigned int state) {
 }
 
 void UiThread::dispatch(XEvent& event) {
-  // The notification area and its icons, clipboard notices and hot keys
+  // The notification area and its icons, clipboard notices, the
+  // selections' conversions and requests, and hot keys
   // (key events on the root window, where their grabs are) are not the
   // windows' events.
-  if (tray_.handle(event) || clipboard_.handle(event)) return;
+  if (tray_.handle(event) || clipboard_.handle(event) || selections_.handle(event)) return;
   if ((event.type == KeyPress || event.type == KeyRelease) && hotKeys_.keyEvent(event.xkey)) {
     return;
   }

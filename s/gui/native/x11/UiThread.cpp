@@ -118,6 +118,7 @@ bool UiThread::open() {
   inputMethod_.open(display_);
   tray_.open();
   clipboard_.open();
+  selections_.open();
   readSystemSettings(display_);
   scale_ = requestedScale_ > 0
                ? Scale(requestedScale_)
@@ -171,6 +172,7 @@ void UiThread::close() {
   for (X11Window* window : open)
     window->destroy();
   freeReleased();
+  selections_.close();
   inputMethod_.close();
   cursors_.free(display_);
   XFreeGC(display_, gc_);

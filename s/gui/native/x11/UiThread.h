@@ -23,6 +23,7 @@
 #include "s/gui/native/x11/DoubleClicks.h"
 #include "s/gui/native/x11/HotKeys.h"
 #include "s/gui/native/x11/InputMethod.h"
+#include "s/gui/native/x11/Selections.h"
 #include "s/gui/native/x11/SystemTray.h"
 #include "s/gui/native/x11/Timers.h"
 #include "s/gui/native/x11/WindowHandle.h"
@@ -83,6 +84,7 @@ class UiThread final : public IUiThread {
   SystemTray& tray() { return tray_; }
   HotKeys& hotKeys() { return hotKeys_; }
   ClipboardWatch& clipboard() { return clipboard_; }
+  Selections& selections() { return selections_; }
 
   // The window set: windows register when created and leave when destroyed
   // (their objects are freed once the current event has been handled).
@@ -159,6 +161,7 @@ class UiThread final : public IUiThread {
   SystemTray tray_{*this};
   HotKeys hotKeys_{*this};
   ClipboardWatch clipboard_{*this};
+  Selections selections_{*this};
   DoubleClicks doubleClicks_;
 };
 

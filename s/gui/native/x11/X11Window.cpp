@@ -342,6 +342,20 @@ bool X11Window::queueForWindow(std::function<void(X11Window&)> work) {
       [work = std::move(work)](INativeWindow& window) { work(static_cast<X11Window&>(window)); });
 }
 
+// The selections belong to the thread (Selections): a text copied from a
+// window stays on offer after the window goes.
+void X11Window::ownSelection(Selection selection, std::u16string_view text) {
+  onOwnThread("ownSelection");
+  if (destroyed_) return;
+  thread_.selections().own(selection, text);
+}
+
+void X11Window::requestSelection(Selection selection) {
+  onOwnThread("requestSelection");
+  if (destroyed_) return;
+  thread_.selections().request(selection, window_);
+}
+
 void X11Window::setCursor(Cursor cursor) {
   onOwnThread("setCursor");
   if (destroyed_) return;

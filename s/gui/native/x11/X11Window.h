@@ -56,6 +56,8 @@ class X11Window final : public ITopLevelWindow {
   void setFocus() override;
   bool hasFocus() const override;
   void setCaretSpot(std::int32_t x, std::int32_t y) override;
+  void ownSelection(Selection selection, std::u16string_view text) override;
+  void requestSelection(Selection selection) override;
   void setCursor(Cursor cursor) override;
   void setTimer(std::int32_t id, std::int32_t periodMs) override;
   void killTimer(std::int32_t id) override;
