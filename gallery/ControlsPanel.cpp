@@ -11,6 +11,7 @@
 #include "s/gui/win/RadioButton.h"
 #include "s/gui/win/Slider.h"
 #include "s/gui/win/StatusBar.h"
+#include "s/gui/win/TextField.h"
 #include "s/thread/Pool.h"
 
 namespace tintery::gallery {
@@ -33,6 +34,7 @@ struct ControlsPanel::Parts {
   Owned<win::Box> buttons = obtainOwned<win::Box>();
   Owned<win::Box> checks = obtainOwned<win::Box>();
   Owned<win::Box> ranges = obtainOwned<win::Box>();
+  Owned<win::Box> fields = obtainOwned<win::Box>();
   Owned<win::GroupBox> group = obtainOwned<win::GroupBox>();
   Owned<win::StatusBar> status = obtainOwned<win::StatusBar>();
   Owned<win::Label> statusText = obtainOwned<win::Label>();
@@ -50,6 +52,9 @@ struct ControlsPanel::Parts {
   Owned<win::Slider> slider = obtainOwned<win::Slider>();
   Owned<win::ProgressBar> progress = obtainOwned<win::ProgressBar>();
   Owned<win::Label> groupText = obtainOwned<win::Label>();
+  Owned<win::TextField> count = obtainOwned<win::TextField>();
+  Owned<win::TextField> password = obtainOwned<win::TextField>();
+  Owned<win::TextField> readOnly = obtainOwned<win::TextField>();
 };
 
 ControlsPanel::ControlsPanel() : parts_(std::make_unique<Parts>()) {
@@ -57,7 +62,7 @@ ControlsPanel::ControlsPanel() : parts_(std::make_unique<Parts>()) {
   p.panel->useColumnLayout();
   p.panel->setVerticalGap(GAP);
   p.panel->setTransparent(false);
-  for (win::Box* row : {p.buttons.get(), p.checks.get(), p.ranges.get()}) {
+  for (win::Box* row : {p.buttons.get(), p.checks.get(), p.ranges.get(), p.fields.get()}) {
     row->useRowLayout();
     row->setHorizontalGap(GAP);
     row->alignMiddle();
@@ -87,8 +92,8 @@ ControlsPanel::ControlsPanel() : parts_(std::make_unique<Parts>()) {
   }
   p.glyph->setFixedSize(24, 24);
   p.swatch->setFixedSize(24, 24);
-  for (win::Button* b : {p.ok.get(), p.latched.get(), p.disabled.get(), p.glyph.get(),
-                         p.swatch.get()}) {
+  for (win::Button* b :
+       {p.ok.get(), p.latched.get(), p.disabled.get(), p.glyph.get(), p.swatch.get()}) {
     p.buttons->add(b);
   }
   p.panel->add(p.buttons.get());
@@ -100,9 +105,8 @@ ControlsPanel::ControlsPanel() : parts_(std::make_unique<Parts>()) {
   p.maximum->setText(u"Maximum");
   p.limited->setText(u"Limited Range");
   p.limited->setChecked(true, false);
-  for (s::gui::IComponent* c :
-       std::initializer_list<s::gui::IComponent*>{p.check.get(), p.checkOff.get(),
-                                                  p.maximum.get(), p.limited.get()}) {
+  for (s::gui::IComponent* c : std::initializer_list<s::gui::IComponent*>{
+           p.check.get(), p.checkOff.get(), p.maximum.get(), p.limited.get()}) {
     c->setTransparent(false);
     p.checks->add(c);
   }
@@ -122,6 +126,17 @@ ControlsPanel::ControlsPanel() : parts_(std::make_unique<Parts>()) {
   p.ranges->add(p.progress.get());
   p.panel->add(p.ranges.get());
 
+  p.count->setText(u"10 variants, ±25 %", false);
+  p.password->setPassword(true);
+  p.password->setText(u"secret", false);
+  p.readOnly->setText(u"/home/kim/Pictures/色相", false);
+  p.readOnly->setEditable(false);
+  for (win::TextField* field : {p.count.get(), p.password.get(), p.readOnly.get()}) {
+    field->setFixedSize(150, -1);
+    p.fields->add(field);
+  }
+  p.panel->add(p.fields.get());
+
   p.group->setTitle(u"Colour variants");
   p.groupText->setText(u"Files dropped here get a folder of variants.");
   p.groupText->setTransparent(false);
@@ -137,7 +152,11 @@ ControlsPanel::ControlsPanel() : parts_(std::make_unique<Parts>()) {
 
 ControlsPanel::~ControlsPanel() = default;
 
-win::Box& ControlsPanel::box() { return *parts_->panel; }
-win::StatusBar& ControlsPanel::statusBar() { return *parts_->status; }
+win::Box& ControlsPanel::box() {
+  return *parts_->panel;
+}
+win::StatusBar& ControlsPanel::statusBar() {
+  return *parts_->status;
+}
 
 }  // namespace tintery::gallery

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -91,7 +92,7 @@ struct GalleryTree {
   Owned<win::Box> picture = obtainOwned<win::Box>();
   Owned<win::Box> strip = obtainOwned<win::Box>();
   std::vector<Owned<win::Box>> swatches;
-  ControlsPanel controls;
+  std::unique_ptr<ControlsPanel> controls = std::make_unique<ControlsPanel>();
 };
 
 void build(GalleryTree& tree, Gallery& gallery, s::gui::drawer::ISkin& skin,
@@ -128,8 +129,8 @@ void build(GalleryTree& tree, Gallery& gallery, s::gui::drawer::ISkin& skin,
   // shown yet).
   tree.strip->setTransparent(false);
   window.add(tree.strip.get());
-  window.add(&tree.controls.box());
-  window.setStatusBar(&tree.controls.statusBar());
+  window.add(&tree.controls->box());
+  window.setStatusBar(&tree.controls->statusBar());
 }
 
 }  // namespace
@@ -158,6 +159,11 @@ int runWindow(s::gui::native::INativeToolkit& toolkit, Gallery& gallery,
     window.setVisible(true, false);
   });
   window.waitUntilClosed();
+  // The controls let go of their native windows on the window's thread.
+  window.getNativeWindow()->handle()->call([&](s::gui::native::INativeWindow&) {
+    window.setStatusBar(nullptr);
+    tree.controls.reset();
+  });
   return 0;
 }
 

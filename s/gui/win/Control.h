@@ -151,6 +151,8 @@ class Control : public Component<Interface>, protected native::IMessageHook {
     textId_ = -1;
     tracker_ = control::PressTracker{};
     fixedWidth_ = fixedHeight_ = -1;
+    // Controls show the window's skin behind them unless given a colour.
+    this->setTransparent(false);
   }
 
  protected:

@@ -7,14 +7,6 @@
 
 namespace s::gui::win {
 
-namespace {
-
-// A link's text colours by look: normal, under the pointer, pressed.
-constexpr native::Color LINK_COLORS[3] = {native::rgb(0, 92, 197), native::rgb(0, 56, 140),
-                                          native::rgb(196, 26, 22)};
-
-}  // namespace
-
 Label::~Label() {
   clear();
   disabledFont_->recycle();
@@ -43,8 +35,8 @@ void Label::clear() {
 void Label::resetLinkFonts() {
   for (std::int32_t look = 0; look < 3; ++look) {
     linkFonts_[look]->clear();
-    linkFonts_[look]->setUnderline(look != drawer::LOOK_NORMAL);
-    linkFonts_[look]->setTextColor(LINK_COLORS[look]);
+    linkFonts_[look]->setUnderline(true);
+    linkFonts_[look]->setBold(look == drawer::LOOK_HOVER);
   }
 }
 
@@ -125,7 +117,7 @@ const Font& Label::paintFont() const {
     Font& linkFont = *linkFonts_[std::clamp(look(), 0, 2)];
     FontValues values = font().getValues();
     values.underline = linkFont.getValues().underline;
-    values.textColor = linkFont.getTextColor();
+    values.weight = linkFont.getValues().weight;
     linkFont.setValues(values);
     return linkFont;
   }
@@ -136,9 +128,11 @@ void Label::paint(IDrawContext& dc, const drawer::DrawRect& client) {
   paintBackground(dc);
   drawer::IText* text = textDrawer();
   if (text == nullptr) return;
-  const std::int32_t slot = !isEnabled() ? drawer::TEXT_DIM
-                            : link_      ? drawer::TEXT_FONT_COLOR
-                                         : drawer::TEXT_NORMAL;
+  // A link is written in the skin's text colour, underlined by its font,
+  // and dimmed while pressed.
+  const std::int32_t slot = !isEnabled() || (link_ && look() == drawer::LOOK_PRESSED)
+                                ? drawer::TEXT_DIM
+                                : drawer::TEXT_NORMAL;
   text->draw(dc, client, getText(), paintFont(), align_, slot);
 }
 

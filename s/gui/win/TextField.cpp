@@ -24,7 +24,8 @@ void TextField::clear() {
   offeredPrimary_.clear();
   pendingPaste_ = -1;
   // An edit field is white and takes the focus unless told otherwise.
-  background() = drawer::SystemColors::WINDOW;
+  const native::Color white = drawer::SystemColors::WINDOW;
+  setBackgroundColor(white & 0xFF, (white >> 8) & 0xFF, (white >> 16) & 0xFF, false);
   setFocusable(true);
 }
 

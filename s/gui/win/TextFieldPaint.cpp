@@ -2,7 +2,10 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include <optional>
+
 #include "s/gui/drawer/SystemColors.h"
+#include "s/gui/drawer/skin/Contrast.h"
 #include "s/gui/win/TextField.h"
 
 // How the text field paints: frame and background, the text scrolled to
@@ -82,6 +85,8 @@ void TextField::scrollToCaret(int32_t viewWidth) {
 void TextField::paint(IDrawContext& dc, const drawer::DrawRect& client) {
   drawer::IText* text = textDrawer();
   const bool editableLook = isEnabled() && isEditable();
+  // The fill behind the text when the field paints one of its own.
+  std::optional<native::Color> fill;
   if (isTransparent()) {
     // Only the frame: the parent shows inside.
     if (text != nullptr) {
@@ -99,8 +104,8 @@ void TextField::paint(IDrawContext& dc, const drawer::DrawRect& client) {
     }
   } else {
     if (text != nullptr) text->drawField(dc, client, editableLook);
-    drawer::fill(dc, client.inset(1),
-                 editableLook ? getBackgroundColor() : native::systemSettings().buttonFace);
+    fill = editableLook ? getBackgroundColor() : native::systemSettings().buttonFace;
+    drawer::fill(dc, client.inset(1), *fill);
   }
   // The focus look: the frame in the highlight colour.
   if (focused_) dc.drawFrame(client.toRect(), drawer::SystemColors::HIGHLIGHT);
@@ -118,9 +123,13 @@ void TextField::paint(IDrawContext& dc, const drawer::DrawRect& client) {
                               top + height};
   constexpr int32_t ALIGN = ALIGN_LEFT | ALIGN_MIDDLE;
 
+  // The skin's text colour, or black or white where it would barely show
+  // on the field's own fill (a light field in a dark theme).
+  native::Color ink = text->getColor(isEnabled() ? drawer::TEXT_NORMAL : drawer::TEXT_DIM);
+  if (fill) ink = drawer::skin::readableOn(ink, *fill);
   dc.save();
   dc.clipTo(inner.toRect());
-  text->draw(dc, line, shown, font(), ALIGN, isEnabled() ? drawer::TEXT_NORMAL : drawer::TEXT_DIM);
+  text->drawInColor(dc, line, shown, font(), ALIGN, ink);
   if (editor_.hasSelection()) {
     const int32_t left = origin + xOf(editor_.displayIndex(editor_.selectionStart()));
     const int32_t right = origin + xOf(editor_.displayIndex(editor_.selectionEnd()));
@@ -135,7 +144,7 @@ void TextField::paint(IDrawContext& dc, const drawer::DrawRect& client) {
   }
   caretX_ = origin + xOf(editor_.displayIndex(editor_.caret()));
   if (focused_ && caretOn_) {
-    dc.drawLine(caretX_, top, caretX_, top + height - 1, font().getTextColor());
+    dc.drawLine(caretX_, top, caretX_, top + height - 1, ink);
   }
   dc.restore();
   // The input method shows what is being composed at the caret.
