@@ -58,7 +58,8 @@ int runGallery(const std::vector<std::string_view>& arguments, std::ostream& out
     return EXIT_OK;
   }
   const std::u16string title = u"tintery-gallery \u2014 " + theme;
-  return runWindow(openToolkit(), gallery, *skinner->getCurrentTheme(), title, err);
+  return runWindow(openToolkit(), gallery, *skinner->getCurrentTheme(), title, options.controlsOnly,
+                   err);
 }
 
 }  // namespace tintery::gallery

@@ -95,8 +95,10 @@ struct GalleryTree {
   std::unique_ptr<ControlsPanel> controls = std::make_unique<ControlsPanel>();
 };
 
+void addPicture(GalleryTree& tree, Gallery& gallery, s::gui::drawer::ISkin& skin);
+
 void build(GalleryTree& tree, Gallery& gallery, s::gui::drawer::ISkin& skin,
-           std::u16string_view title) {
+           std::u16string_view title, bool controlsOnly) {
   win::Window& window = *tree.window;
   window.setTitle(title);
   window.setFrameDrawer(skin.getWindow());
@@ -106,6 +108,13 @@ void build(GalleryTree& tree, Gallery& gallery, s::gui::drawer::ISkin& skin,
   window.getContent()->setInsets(CONTENT_INSET, CONTENT_INSET, CONTENT_INSET, CONTENT_INSET);
   window.getContent()->setVerticalGap(CONTENT_INSET);
 
+  if (!controlsOnly) addPicture(tree, gallery, skin);
+  window.add(&tree.controls->box());
+  window.setStatusBar(&tree.controls->statusBar());
+}
+
+void addPicture(GalleryTree& tree, Gallery& gallery, s::gui::drawer::ISkin& skin) {
+  win::Window& window = *tree.window;
   tree.painter->gallery = &gallery;
   tree.picture->setDecorator(tree.painter.get(), false);
   tree.picture->setFixedWidth(gallery.size().width, false);
@@ -129,14 +138,13 @@ void build(GalleryTree& tree, Gallery& gallery, s::gui::drawer::ISkin& skin,
   // shown yet).
   tree.strip->setTransparent(false);
   window.add(tree.strip.get());
-  window.add(&tree.controls->box());
-  window.setStatusBar(&tree.controls->statusBar());
 }
 
 }  // namespace
 
 int runWindow(s::gui::native::INativeToolkit& toolkit, Gallery& gallery,
-              s::gui::drawer::ISkin& skin, std::u16string_view title, std::ostream& err) {
+              s::gui::drawer::ISkin& skin, std::u16string_view title, bool controlsOnly,
+              std::ostream& err) {
   GalleryTree tree;
   if (!tree.window || !tree.painter || !tree.picture || !tree.strip) {
     err << "tintery-gallery: out of memory\n";
@@ -154,7 +162,7 @@ int runWindow(s::gui::native::INativeToolkit& toolkit, Gallery& gallery,
   // The tree is built and shown on the window's thread, which owns every
   // native window in it; this thread only waits.
   window.getNativeWindow()->handle()->call([&](s::gui::native::INativeWindow&) {
-    build(tree, gallery, skin, title);
+    build(tree, gallery, skin, title, controlsOnly);
     window.setBounds(WINDOW_X, WINDOW_Y, window.getPreferredWidth(), window.getPreferredHeight());
     window.setVisible(true, false);
   });

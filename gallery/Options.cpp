@@ -10,7 +10,7 @@ namespace tintery::gallery {
 namespace {
 
 constexpr std::string_view USAGE =
-    "Usage: tintery-gallery [--theme NAME] [--screenshot FILE.png]\n"
+    "Usage: tintery-gallery [--theme NAME] [--controls] [--screenshot FILE.png]\n"
     "       tintery-gallery --list-themes\n"
     "\n"
     "Shows every glyph, drawer and layout of the window toolkit in one window.\n"
@@ -19,6 +19,7 @@ constexpr std::string_view USAGE =
     "                        --list-themes names them); the first one by default\n"
     "  --screenshot FILE.png paint once without a window, write the picture as\n"
     "                        PNG and exit\n"
+    "  --controls            only the live controls, in a window of their own size\n"
     "  --list-themes         print the theme names, one a line\n"
     "  -h, --help            print this text\n";
 
@@ -77,6 +78,8 @@ ParseResult parseArguments(const std::vector<std::string_view>& arguments,
     }
     if (name == "--list-themes" && !attached) {
       result.options.listThemes = true;
+    } else if (name == "--controls" && !attached) {
+      result.options.controlsOnly = true;
     } else if (name == "--theme") {
       themeWanted = value();
       if (!themeWanted) return result;

@@ -12,6 +12,9 @@ struct Options {
   std::u16string theme;
   // UTF-8 path of the picture to write; empty: open the window.
   std::string screenshot;
+  // Only the live controls (in a window sized for them), not the drawers'
+  // picture.
+  bool controlsOnly = false;
   bool listThemes = false;
   bool help = false;
 };
