@@ -35,6 +35,8 @@ class IButton : public ITextControl {
   // The default button answers Enter in its window.
   virtual void setDefault(bool on) = 0;
   virtual bool isDefault() const = 0;
+  // What a click does (the default button answering Enter in its window).
+  virtual void click() = 0;
   // Makes the button a swatch of the colour.
   virtual void setColor(std::int32_t r, std::int32_t g, std::int32_t b) = 0;
   virtual void addClickListener(events::IEventListener* listener) = 0;

@@ -51,8 +51,7 @@ class Button final : public thread::PooledObject<Button, Control<IButton>> {
   // The fonts of the latched look and of a disabled button.
   Font& getLatchedFont() { return *latchedFont_; }
   Font& getDisabledFont() { return *disabledFont_; }
-  // What a click does, as if the user clicked (the default button on Enter).
-  void click();
+  void click() override;
   std::int32_t getLook() const { return look(); }
   bool isResizer() const { return getText() == RESIZER; }
 

@@ -1,3 +1,4 @@
+#include "s/gui/IButton.h"
 #include "s/gui/events/WindowEvents.h"
 #include "s/gui/native/NativeWindow.h"
 #include "s/gui/win/Window.h"
@@ -272,9 +273,29 @@ void Window::pointerReleased() {
   tell(ev::CAPTURE_ENDED);
 }
 
+// The first shown, enabled default button below `root`, or null.
+static IButton* defaultButtonIn(IComponent* root) {
+  if (root == nullptr || !root->isVisible() || !root->isEnabled()) return nullptr;
+  if (auto* button = dynamic_cast<IButton*>(root); button != nullptr && button->isDefault()) {
+    return button;
+  }
+  for (int32_t i = 0; i < root->getChildCount(); ++i) {
+    if (IButton* found = defaultButtonIn(root->getChild(i))) return found;
+  }
+  return nullptr;
+}
+
 void Window::keyPressed(NativeMessage& message) {
   eventKey_ = message.key;
   tell(ev::KEY_DOWN);
+  // Enter that no control took clicks the window's default button.
+  const bool enter = message.key == native::KEY_RETURN || message.key == native::KEY_KEYPAD_ENTER;
+  if (enter && message.modifiers == 0) {
+    if (IButton* button = defaultButtonIn(content_)) {
+      button->click();
+      return;
+    }
+  }
   const bool tab = message.key == native::KEY_TAB || message.key == native::KEY_BACK_TAB;
   if (!tab || (message.modifiers & (native::MOD_CONTROL | native::MOD_ALT)) != 0) return;
   // The focused component has had the key and passed it on (or does not

@@ -583,3 +583,46 @@ TEST_F(ControlsX11, MessageBoxes) {
 
 }  // namespace
 }  // namespace s::gui::test
+
+namespace s::gui::test {
+namespace {
+
+// Tab and Shift+Tab walk the controls that take the focus in layout order,
+// skipping labels and disabled controls; Enter goes to the default button.
+TEST_F(ControlsX11, TabWalksTheControlsInLayoutOrder) {
+  auto* ok = add<win::Button>(80, 24);
+  add<win::Label>(80, 20);
+  auto* check = add<win::CheckBox>(120, 20);
+  auto* off = add<win::Button>(80, 24);
+  auto* slider = add<win::Slider>(120, 24);
+  onWindow([&] {
+    ok->setText(u"OK");
+    check->setText(u"Check");
+    off->setText(u"Off");
+    off->setEnabled(false);
+  });
+  click(ok);
+  ASSERT_TRUE(waitUntil([&] { return read([&] { return ok->hasFocus(); }); }));
+  key(XK_Tab);
+  EXPECT_TRUE(waitUntil([&] { return read([&] { return check->hasFocus(); }); }));
+  key(XK_Tab);
+  EXPECT_TRUE(waitUntil([&] { return read([&] { return slider->hasFocus(); }); }));
+  XTestFakeKeyEvent(peer, XKeysymToKeycode(peer, XK_Shift_L), True, CurrentTime);
+  key(XK_Tab);
+  XTestFakeKeyEvent(peer, XKeysymToKeycode(peer, XK_Shift_L), False, CurrentTime);
+  XFlush(peer);
+  EXPECT_TRUE(waitUntil([&] { return read([&] { return check->hasFocus(); }); }));
+
+  // Enter that the focused control does not take clicks the default button.
+  Events events;
+  onWindow([&] {
+    ok->setDefault(true);
+    ok->addActionListener(&events);
+  });
+  key(XK_Return);
+  EXPECT_TRUE(waitUntil([&] { return events.count(win::Button::ACTION) == 1; }));
+  EXPECT_TRUE(read([&] { return check->hasFocus(); }));
+}
+
+}  // namespace
+}  // namespace s::gui::test
