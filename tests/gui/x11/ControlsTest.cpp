@@ -12,8 +12,10 @@
 #include "s/gui/native/x11/X11Toolkit.h"
 #include "s/gui/win/Button.h"
 #include "s/gui/win/CheckBox.h"
+#include "s/gui/win/GroupBox.h"
 #include "s/gui/win/Label.h"
 #include "s/gui/win/MessageBox.h"
+#include "s/gui/win/ProgressBar.h"
 #include "s/gui/win/RadioButton.h"
 #include "s/gui/win/Slider.h"
 #include "s/gui/win/StatusBar.h"
@@ -622,6 +624,47 @@ TEST_F(ControlsX11, TabWalksTheControlsInLayoutOrder) {
   key(XK_Return);
   EXPECT_TRUE(waitUntil([&] { return events.count(win::Button::ACTION) == 1; }));
   EXPECT_TRUE(read([&] { return check->hasFocus(); }));
+}
+
+}  // namespace
+}  // namespace s::gui::test
+
+namespace s::gui::test {
+namespace {
+
+// A group box holds its content inside the frame, below the title, and
+// asks for room for both; a progress bar fed by a worker thread changes on
+// the window's thread.
+TEST_F(ControlsX11, GroupBoxContentAndProgressFromAWorker) {
+  auto* group = add<win::GroupBox>(-1, -1);
+  auto* inside = win::Label::obtain();
+  onWindow([&] {
+    group->setTitle(u"Colour variants");
+    inside->setText(u"Files dropped here get a folder of variants.");
+    group->getBox()->add(inside);
+    window->invalidateLayout();
+  });
+  const auto sizes = read([&] {
+    return std::vector<std::int32_t>{group->getPreferredWidth(),  group->getPreferredHeight(),
+                                     inside->getPreferredWidth(), inside->getPreferredHeight(),
+                                     group->getBox()->getY(),     group->getBox()->getX()};
+  });
+  EXPECT_GT(sizes[0], sizes[2]);
+  EXPECT_GT(sizes[1], sizes[3] + sizes[4] - 1);
+  EXPECT_GT(sizes[4], 0);  // below the title
+  EXPECT_GT(sizes[5], 0);  // inside the frame
+
+  auto* progress = add<win::ProgressBar>(120, 14);
+  std::thread([&] {
+    progress->setRange(0, 200);
+    progress->setPosition(150);
+  }).join();
+  EXPECT_EQ(read([&] { return progress->getPosition(); }), 150);
+  EXPECT_EQ(read([&] { return progress->getMaximum(); }), 200);
+  onWindow([&] {
+    group->getBox()->remove(inside);
+    inside->recycle();
+  });
 }
 
 }  // namespace
