@@ -91,6 +91,9 @@ enum class MessageKind : std::int32_t {
   HotKey,
   // Another owner took the clipboard (ITopLevelWindow::watchClipboard).
   ClipboardChanged,
+  // `code`: the command id the user chose in a menu opened for this window
+  // (the menu's owner).
+  Command,
 };
 
 // Key codes of `NativeMessage::key` the toolkit itself acts on (the
@@ -104,6 +107,11 @@ enum Key : std::int32_t {
   KEY_UP = 0xFF52,
   KEY_RIGHT = 0xFF53,
   KEY_DOWN = 0xFF54,
+  KEY_HOME = 0xFF50,
+  KEY_PAGE_UP = 0xFF55,
+  KEY_PAGE_DOWN = 0xFF56,
+  KEY_END = 0xFF57,
+  KEY_KP_ENTER = 0xFF8D,
 };
 
 // Bits of `NativeMessage::modifiers`: the keys held with a key or pointer message.
@@ -183,6 +191,8 @@ inline NativeMessage trayMessage(TrayEvent event, std::int32_t screenX, std::int
   message.screenY = screenY;
   return message;
 }
+
+class IUiThread;
 
 // A component's view of the messages of its native window. `beforeDefault`
 // runs first; when it reports handled, the platform's default handling and
@@ -283,6 +293,9 @@ class INativeWindow {
   // The window system's id of the window (on X11 the Window), for talking to
   // other processes about it.
   virtual std::uint64_t nativeId() const = 0;
+  // The user-interface thread the window lives on (null for a headless
+  // window made outside one).
+  virtual IUiThread* uiThread() const = 0;
 };
 
 // The edge or corner of a window being resized, clockwise from the top-left
@@ -390,6 +403,11 @@ struct Monitor {
   bool operator==(const Monitor&) const = default;
 };
 
+// What a pop-up window is to the window system (on X11 its
+// _NET_WM_WINDOW_TYPE): a menu of its own, or one dropped down from a menu
+// bar or a combo box.
+enum class PopupType : std::int32_t { PopupMenu, DropDownMenu };
+
 // A user-interface thread with its own connection to the window system. Every
 // window it creates lives on it: messages, timers, drops and painting are
 // handled there. Destroying it ends the thread and every window still open,
@@ -410,8 +428,16 @@ class IUiThread {
   virtual ITopLevelWindow* createWindow(const Rect& bounds, IMessageHook* hook) = 0;
   // On the thread: a hidden pop-up (menus, drop-down lists), placed by the
   // program itself at `bounds` on the screen, above other windows, without
-  // frame.
-  virtual INativeWindow* createPopup(const Rect& bounds, IMessageHook* hook) = 0;
+  // frame; `type` tells the window system what it is.
+  virtual INativeWindow* createPopup(const Rect& bounds, IMessageHook* hook, PopupType type) = 0;
+  // On the thread: handles the thread's messages, timers and queued work,
+  // as its own loop does, until `done` answers true (asked after each
+  // round) or the thread is ending; returns `done()`. A modal pop-up (a
+  // menu) runs it to return only once it has closed. It may nest; windows
+  // destroyed meanwhile stay allocated until the outermost loop goes on, so
+  // the callers below it never touch freed windows. Off the thread it
+  // returns false at once.
+  virtual bool runUntil(const std::function<bool()>& done) = 0;
 
   // The screen's monitors, as the window system reports them now (at least
   // one; none once the thread has ended); for placing pop-ups and windows.
