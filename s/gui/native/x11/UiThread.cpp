@@ -126,11 +126,11 @@ bool UiThread::open() {
 }
 
 void UiThread::loop() {
-  while (round()) {
+  while (round(nullptr)) {
   }
 }
 
-bool UiThread::round() {
+bool UiThread::round(const std::function<bool()>* done) {
   while (XPending(display_) > 0) {
     XEvent event;
     XNextEvent(display_, &event);
@@ -147,8 +147,10 @@ bool UiThread::round() {
     if (stopping_) return false;
   }
   // Requests made since are sent, and events that came with their replies
-  // are handled before sleeping.
+  // are handled before sleeping; a nested loop whose end came in this round
+  // does not sleep.
   if (XPending(display_) > 0) return true;
+  if (done != nullptr && (*done)()) return true;
   pollfd waits[2] = {{ConnectionNumber(display_), POLLIN, 0}, {wakeFd_, POLLIN, 0}};
   const int timeout = sooner(timers_.timeoutMs(), xdnd_.timeoutMs());
   if (poll(waits, 2, timeout) > 0 && (waits[1].revents & POLLIN) != 0) {
@@ -163,7 +165,7 @@ bool UiThread::runUntil(const std::function<bool()>& done) {
   ++nesting_;
   bool finished = done();
   while (!finished) {
-    if (!round()) break;
+    if (!round(&done)) break;
     finished = done();
   }
   --nesting_;

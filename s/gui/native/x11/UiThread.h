@@ -107,8 +107,9 @@ class UiThread final : public IUiThread {
   bool open();
   void loop();
   // One round of the loop: events, queued work, timers, painting, then a
-  // wait for more (`block`). False once the thread is ending.
-  bool round();
+  // wait for more unless `done` (of a nested loop) holds. False once the
+  // thread is ending.
+  bool round(const std::function<bool()>* done);
   void close();
   void wake();
   void runTasks();
