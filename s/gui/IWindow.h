@@ -13,6 +13,9 @@
 namespace s::lang {
 class Localizer;
 }
+namespace s::gui::drawer {
+class ISkin;
+}
 
 namespace s::gui {
 
@@ -49,6 +52,12 @@ class IWindow : public IContainer {
   // change.
   virtual void setTitleIds(std::int32_t titleId, std::int32_t versionId) = 0;
   virtual void setLocalizer(lang::Localizer* localizer) = 0;
+  virtual lang::Localizer* getLocalizer() const = 0;
+  // The skin whose drawers the window's controls paint with (those without
+  // a drawer of their own); null: the basic drawers. A change tells the
+  // listeners code 28 and repaints the window. Not owned.
+  virtual void setSkin(drawer::ISkin* skin) = 0;
+  virtual drawer::ISkin* getSkin() const = 0;
 
   // Moving the window by dragging its client area.
   virtual void setEasyDrag(bool on) = 0;

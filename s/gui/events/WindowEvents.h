@@ -32,8 +32,9 @@ constexpr std::int32_t RIGHT_BUTTON_UP = 24;    //
 constexpr std::int32_t LEFT_BUTTON_UP = 25;     //
 constexpr std::int32_t TIMER = 26;              // the custom timer's id is stored
 constexpr std::int32_t CLIPBOARD_CHANGED = 27;  //
+constexpr std::int32_t SKIN_CHANGED = 28;       // to the components: paint with the new skin
 
 constexpr std::int32_t FIRST = CLOSE_REQUESTED;
-constexpr std::int32_t LAST = CLIPBOARD_CHANGED;
+constexpr std::int32_t LAST = SKIN_CHANGED;
 
 }  // namespace s::gui::events::window

@@ -99,10 +99,13 @@ enum class MessageKind : std::int32_t {
 // Key codes of `NativeMessage::key` the toolkit itself acts on (the
 // platform's key symbols; X11 uses these values).
 enum Key : std::int32_t {
+  KEY_SPACE = 0x20,
+  KEY_BACKSPACE = 0xFF08,
   KEY_TAB = 0xFF09,
   KEY_BACK_TAB = 0xFE20,  // Shift+Tab on keyboards that map it so
   KEY_RETURN = 0xFF0D,
   KEY_ESCAPE = 0xFF1B,
+  KEY_HOME = 0xFF50,
   KEY_LEFT = 0xFF51,
   KEY_UP = 0xFF52,
   KEY_RIGHT = 0xFF53,
@@ -111,7 +114,8 @@ enum Key : std::int32_t {
   KEY_PAGE_UP = 0xFF55,
   KEY_PAGE_DOWN = 0xFF56,
   KEY_END = 0xFF57,
-  KEY_KP_ENTER = 0xFF8D,
+  KEY_KEYPAD_ENTER = 0xFF8D,
+  KEY_DELETE = 0xFFFF,
 };
 
 // Bits of `NativeMessage::modifiers`: the keys held with a key or pointer message.

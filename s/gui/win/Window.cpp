@@ -66,6 +66,7 @@ void Window::clear() {
   title_.clear();
   titleId_ = versionId_ = -1;
   localizer_ = nullptr;
+  skin_ = nullptr;
   frameDrawer_ = nullptr;
   closed_.store(false);
   closeCancelled_ = false;
@@ -235,6 +236,14 @@ void Window::setLocalizer(lang::Localizer* localizer) {
   localizer_ = localizer;
   if (localizer_ != nullptr) localizer_->addListener(this);
   rebuildTitle();
+}
+
+void Window::setSkin(drawer::ISkin* skin) {
+  if (handedToWindowThread([&] { setSkin(skin); })) return;
+  if (skin == skin_) return;
+  skin_ = skin;
+  tell(ev::SKIN_CHANGED);
+  repaint();
 }
 
 void Window::rebuildTitle() {

@@ -108,6 +108,9 @@ class Window : public thread::PooledObject<Window, Component<IWindow>>,
   std::u16string getTitle() const override;
   void setTitleIds(std::int32_t titleId, std::int32_t versionId) override;
   void setLocalizer(lang::Localizer* localizer) override;
+  lang::Localizer* getLocalizer() const override { return localizer_; }
+  void setSkin(drawer::ISkin* skin) override;
+  drawer::ISkin* getSkin() const override { return skin_; }
   void setEasyDrag(bool on) override;
   bool isEasyDrag() const override { return easyDrag_; }
   void setKeepOnTop(bool on) override;
@@ -233,6 +236,7 @@ class Window : public thread::PooledObject<Window, Component<IWindow>>,
   std::int32_t titleId_ = -1;
   std::int32_t versionId_ = -1;
   lang::Localizer* localizer_ = nullptr;
+  drawer::ISkin* skin_ = nullptr;
   base::IObject* frameDrawer_ = nullptr;
 
   std::atomic<bool> closed_{false};

@@ -32,7 +32,7 @@ bool MenuLevel::keyDown(const native::NativeMessage& message) {
       if (isSubMenuRow(hot_)) activate(hot_, true);
       return true;
     case native::KEY_RETURN:
-    case native::KEY_KP_ENTER:
+    case native::KEY_KEYPAD_ENTER:
       activate(hot_, true);
       return true;
     case native::KEY_LEFT:
