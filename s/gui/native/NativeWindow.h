@@ -110,7 +110,6 @@ enum Key : std::int32_t {
   KEY_UP = 0xFF52,
   KEY_RIGHT = 0xFF53,
   KEY_DOWN = 0xFF54,
-  KEY_HOME = 0xFF50,
   KEY_PAGE_UP = 0xFF55,
   KEY_PAGE_DOWN = 0xFF56,
   KEY_END = 0xFF57,

@@ -67,6 +67,7 @@ class PopupMenu final : public thread::PooledObject<PopupMenu, IPopupMenu> {
   bool enable(std::int32_t commandId, bool on) override;
   bool isEnabled(std::int32_t commandId) const override;
   void setLocalizer(lang::Localizer* localizer) override;
+  lang::Localizer* getLocalizer() const { return localizer_; }
   void refreshTexts() override;
   void setDrawer(drawer::IMenu* drawer, bool owned) override;
   void setColors(native::Color background, native::Color frame) override;
