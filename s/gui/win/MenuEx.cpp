@@ -174,7 +174,7 @@ void MenuEx::skinChanged() {
 
 void MenuEx::setSingleButton(bool on) {
   singleButton_ = on;
-  fontsFrom_ = nullptr;
+  takeFonts();
   laidOut_ = false;
   relayout();
 }

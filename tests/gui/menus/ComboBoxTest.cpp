@@ -3,7 +3,9 @@
 // where the list scrolls to when it opens.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GuiFixtures.h"
@@ -165,6 +167,67 @@ TEST(DropListScrolling, TheListOpensAtTheOldTopOrWithTheSelectionInTheMiddle) {
   for (const Case& c : cases) {
     EXPECT_EQ(combobox::scrolledTop(c.previousTop, c.selection, c.rows, c.count), c.expected)
         << c.previousTop << " " << c.selection << " " << c.rows << " " << c.count;
+  }
+}
+
+// Measures text as 7 pixels a character (9 in bold), 14 high.
+class FixedMeasure final : public IDrawContext {
+ public:
+  std::int32_t getWidth() const override { return 0; }
+  std::int32_t getHeight() const override { return 0; }
+  void fillRect(const native::Rect&, native::Color) override {}
+  void drawLine(std::int32_t, std::int32_t, std::int32_t, std::int32_t, native::Color) override {}
+  void drawFrame(const native::Rect&, native::Color) override {}
+  void fillPolygon(std::span<const Point>, native::Color) override {}
+  void drawPolygon(std::span<const Point>, native::Color) override {}
+  TextSize measureText(std::u16string_view text, const Font& font) override {
+    return {static_cast<std::int32_t>(text.size()) * (font.isBold() ? 9 : 7), 14};
+  }
+  void drawText(std::u16string_view, std::int32_t, std::int32_t, const Font&) override {}
+  void drawText(std::u16string_view, const native::Rect&, const Font&, std::int32_t) override {}
+  void setClip(const native::Rect&) override {}
+  void clearClip() override {}
+  void translate(std::int32_t, std::int32_t) override {}
+  void clipTo(const native::Rect&) override {}
+  void save() override {}
+  void restore() override {}
+  void drawImage(image::IBufferedImage&, std::int32_t, std::int32_t) override {}
+};
+
+// The list is as wide as its widest text (bold for styled items) plus a
+// "0", a scroll bar past 30 items and 10 pixels with headers, at least as
+// wide as the box; its rows are 6 pixels lower than the box, at least a
+// line high.
+TEST(ComboBoxList, WidthAndRowHeightFollowTheItems) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::u16string, std::int32_t>> items;  // text, list style
+    std::int32_t boxWidth;
+    std::int32_t expected;
+  };
+  std::vector<std::pair<std::u16string, std::int32_t>> many(31, {u"a", 0});
+  const Case cases[] = {
+      {"plain", {{u"ab", 0}, {u"abcd", 0}}, 20, 4 * 7 + 7},
+      {"no narrower than the box", {{u"ab", 0}}, 100, 100},
+      {"a styled item measured bold", {{u"abcd", 2}}, 20, 4 * 9 + 7},
+      {"headers add room", {{u"abcd", 0}, {u"abc", 8}}, 20, 4 * 7 + 7 + 10},
+      {"separators have no text", {{u"ab", 0}, {u"abcdefgh", 16}}, 20, 2 * 7 + 7},
+      {"a scroll bar past thirty items", many, 10, 7 + 7 + 17},
+  };
+  FixedMeasure dc;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto combo = thread::obtainOwned<ComboBox>();
+    for (const auto& [text, style] : c.items) {
+      ComboBoxItem* item = ComboBoxItem::make(text, 0);
+      item->setListStyle(style);
+      combo->addItem(item);
+    }
+    combo->setSize(c.boxWidth, 30);
+    EXPECT_EQ(combo->listWidth(dc), c.expected);
+    EXPECT_EQ(combo->listRowHeight(dc), 24);
+    combo->setSize(c.boxWidth, 12);
+    EXPECT_EQ(combo->listRowHeight(dc), 14);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <string>
+#include <utility>
 
 #include "s/gui/combobox/ComboBoxItem.h"
 #include "s/gui/win/ComboBox.h"
@@ -186,6 +187,52 @@ TEST_F(ComboBoxX11Test, ALongListScrollsToTheSelectionAndKeepsItsTop) {
     onUi([&] { top = box->getListTop(); });
     EXPECT_EQ(top, step.top);
   }
+}
+
+// The list draws items from their style bits: a dark header band with its
+// top corners rounded off, the selection filled with the highlight colour,
+// separators as lines inset 2 and 7 pixels; the keys pass over headers and
+// separators.
+TEST_F(ComboBoxX11Test, ItemsAreDrawnFromTheirStylesAndKeysSkipHeadersAndSeparators) {
+  onUi([&] {
+    while (box->getItemCount() > 0)
+      box->deleteItemAt(0);
+    const std::pair<const char16_t*, std::int32_t> items[] = {
+        {u"Fruit", gui::combobox::LIST_HEADER},     {u"Apple", 0},
+        {u"", gui::combobox::LIST_SEPARATOR},       {u"Banana", gui::combobox::LIST_GREY},
+        {u"", gui::combobox::LIST_LIGHT_SEPARATOR}, {u"Cherry", 0}};
+    for (const auto& [text, style] : items) {
+      ComboBoxItem* item = ComboBoxItem::make(text, box->getItemCount());
+      item->setListStyle(style);
+      box->addItem(item);
+    }
+    box->selectIndex(1, false);
+  });
+  openList();
+  ASSERT_TRUE(waitForPopups(1));
+  const ShownPopup list = shownPopups()[0];
+  constexpr int FRAME = win::combobox::DropList::FRAME;
+  const int rowHeight = (list.bounds.height - 2 * FRAME) / 6;
+  const auto middle = [&](int row) { return FRAME + row * rowHeight + rowHeight / 2; };
+  // Painting has reached the server once the highlight is there.
+  ASSERT_TRUE(
+      waitUntil([&] { return pixel(list.window, list.bounds.width - 5, middle(1)) == 0x0078D7; }));
+  EXPECT_EQ(pixel(list.window, FRAME + 3, middle(0)), 0x555555u);
+  EXPECT_EQ(pixel(list.window, FRAME, FRAME), 0xFFFFFFu);
+  EXPECT_EQ(pixel(list.window, FRAME + ComboBox::SEPARATOR_INSET, middle(2)), 0xAAAAAAu);
+  EXPECT_EQ(pixel(list.window, FRAME + ComboBox::SEPARATOR_INSET - 1, middle(2)), 0xFFFFFFu);
+  EXPECT_EQ(pixel(list.window, FRAME + ComboBox::LIGHT_SEPARATOR_INSET, middle(4)), 0xEEEEEEu);
+  EXPECT_EQ(pixel(list.window, FRAME + ComboBox::LIGHT_SEPARATOR_INSET - 1, middle(4)), 0xFFFFFFu);
+  EXPECT_EQ(pixel(list.window, list.bounds.width - 5, middle(3)), 0xFFFFFFu);
+
+  typeKey(XK_Down);
+  ASSERT_TRUE(waitUntil([&] { return highlighted() == 3; }));
+  typeKey(XK_Down);
+  ASSERT_TRUE(waitUntil([&] { return highlighted() == 5; }));
+  typeKey(XK_Home);
+  ASSERT_TRUE(waitUntil([&] { return highlighted() == 1; }));
+  typeKey(XK_Escape);
+  ASSERT_TRUE(waitForPopups(0));
 }
 
 }  // namespace

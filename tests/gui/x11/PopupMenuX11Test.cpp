@@ -246,5 +246,22 @@ TEST_F(PopupMenuX11Test, StaysOnTheScreenNearItsEdges) {
   ASSERT_TRUE(waitUntilClosed());
 }
 
+// When another program keeps the keyboard, the menu cannot take it: the
+// layer tries again for a while, then the menu closes by itself without a
+// command instead of staying open with nothing to close it.
+TEST_F(PopupMenuX11Test, ARefusedGrabClosesTheMenu) {
+  ASSERT_EQ(XGrabKeyboard(peer, DefaultRootWindow(peer), False, GrabModeAsync, GrabModeAsync,
+                          CurrentTime),
+            GrabSuccess);
+  XSync(peer, False);
+  popupAt(100, 80);
+  ASSERT_TRUE(waitUntilClosed());
+  EXPECT_EQ(answer.load(), PopupMenu::NO_COMMAND);
+  XUngrabKeyboard(peer, CurrentTime);
+  XSync(peer, False);
+  EXPECT_TRUE(waitForPopups(0));
+  EXPECT_TRUE(commandsSeen(topHook).empty());
+}
+
 }  // namespace
 }  // namespace s::gui::test
