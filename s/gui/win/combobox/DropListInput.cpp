@@ -75,7 +75,7 @@ void DropList::wheel(const native::NativeMessage& message) {
 void DropList::pointerMoved(const native::NativeMessage& message) {
   const std::int32_t row = rowAt(message.screenX, message.screenY);
   if (row < 0 || !rows_.isChoosable(row)) return;
-  armed_ = true;
+  if (message.kind == native::MessageKind::MouseMove) armed_ = true;
   highlight(row);
 }
 

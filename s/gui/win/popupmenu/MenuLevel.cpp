@@ -164,7 +164,9 @@ void MenuLevel::pointerMoved(const native::NativeMessage& message) {
     if (chain_.openEntry(depth_) < 0) setHot(-1);
     return;
   }
-  chain_.arm();
+  // A window shown under the pointer hears it enter without a move: that
+  // does not arm the chain.
+  if (message.kind == native::MessageKind::MouseMove) chain_.arm();
   const std::int32_t row = rowAt(message.screenX, message.screenY);
   setHot(row);
   if (window_ == nullptr) return;
