@@ -288,5 +288,21 @@ TEST_F(MenuBarX11Test, TheLastTitleKeepsToTheRightEdgeAndEmptyPartsAreTransparen
   EXPECT_EQ(hitAt(TOP_BOUNDS.x + 200, file.y), native::HIT_TRANSPARENT);
 }
 
+// With opening on hover, coming over a drop-down's title opens it without
+// a press; a plain title does not open anything.
+TEST_F(MenuBarX11Test, OpenOnHoverOpensWithoutAPress) {
+  onUi([&] { bar->setOpenOnHover(true); });
+  const Rect help = titleSpot(2);
+  moveTo(help.x, help.y);
+  ASSERT_TRUE(roundTrip());
+  EXPECT_EQ(shownPopups().size(), 0u);
+  const Rect view = titleSpot(1);
+  moveTo(view.x, view.y);
+  ASSERT_NO_FATAL_FAILURE(expectOpen(1));
+  EXPECT_EQ(opens.count.load(), 1);
+  typeKey(XK_Escape);
+  ASSERT_TRUE(waitForPopups(0));
+}
+
 }  // namespace
 }  // namespace s::gui::test
