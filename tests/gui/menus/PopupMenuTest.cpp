@@ -148,9 +148,10 @@ TEST(PopupMenuTexts, ALanguageChangeFetchesTextsByIdAgain) {
 // menu closes; the keys (Down over a disabled item, Enter) choose, the
 // owner hears the command, and the pop-up is typed as a menu of its own.
 TEST(PopupMenuShowing, PopupAtReturnsTheChoiceAndTellsTheOwner) {
+  // Hooks outlive the thread, which tells them Detached as it ends.
+  CommandHook owner;
   native::headless::HeadlessDisplay display;
   native::headless::HeadlessUiThread ui(display);
-  CommandHook owner;
   native::INativeWindow* window = ui.createWindow({0, 0, 200, 100}, &owner);
   auto menu = thread::obtainOwned<PopupMenu>();
   add(*menu, u"one", 11);
