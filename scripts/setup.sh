@@ -8,7 +8,8 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libjpeg62-turbo-dev libpng-dev zlib1g-dev
   libx11-dev libcairo2-dev libpango1.0-dev
-  fonts-dejavu-core fonts-wqy-microhei
+  fonts-dejavu-core fonts-wqy-microhei fonts-noto-cjk fonts-tlwg-loma-otf fonts-lohit-deva
+  fonts-noto-color-emoji
   libgtest-dev libbenchmark-dev xvfb xauth libxtst-dev libxrandr-dev libxfixes-dev openbox
   clang libclang-rt-14-dev
 )

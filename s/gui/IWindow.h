@@ -33,6 +33,17 @@ class IWindow : public IContainer {
   static constexpr std::u16string_view CLOSE = u"Close";
   static constexpr std::u16string_view ICONIZE = u"Iconize";
 
+  // Kinds of message boxes.
+  static constexpr std::int32_t MESSAGE_INFORMATION = 0;
+  static constexpr std::int32_t MESSAGE_WARNING = 1;
+  static constexpr std::int32_t MESSAGE_ERROR = 2;
+
+  // Shows a small modal message box over the window, on the window's
+  // thread, and returns at once; any thread may ask. Its OK button, Enter
+  // and Escape close it.
+  virtual void showMessage(std::int32_t kind, std::u16string_view caption,
+                           std::u16string_view text) = 0;
+
   // Closing: the close listeners (code 1) may cancel; otherwise the window
   // hides and counts as closed. Any thread may ask.
   virtual void close() = 0;
@@ -58,6 +69,10 @@ class IWindow : public IContainer {
   // listeners code 28 and repaints the window. Not owned.
   virtual void setSkin(drawer::ISkin* skin) = 0;
   virtual drawer::ISkin* getSkin() const = 0;
+  // A component kept at the bottom of the window across its whole width
+  // (a status bar), below the other components; null removes it. Not owned.
+  virtual void setStatusBar(IComponent* bar) = 0;
+  virtual IComponent* getStatusBar() const = 0;
 
   // Moving the window by dragging its client area.
   virtual void setEasyDrag(bool on) = 0;

@@ -334,6 +334,9 @@ class ITopLevelWindow : public INativeWindow {
   virtual void minimize() = 0;
   virtual void maximize(bool on) = 0;
   virtual void restore() = 0;
+  // Brings the shown window to the front with the keyboard focus (a dialog
+  // that opens): asked of the window manager, or done directly without one.
+  virtual void activate() = 0;
   // Hands a press of the left button at this screen point to the window
   // manager, which moves the window with the pointer until it is released
   // (dragging the window by its client area). Ends a capture.

@@ -108,9 +108,9 @@ void Button::nativeCreated() {
 
 // Pointer and keys.
 
-void Button::pressed(std::int32_t x, std::int32_t y) {
-  lastScreenX_ = getScreenX() + x;
-  lastScreenY_ = getScreenY() + y;
+void Button::pressed(std::int32_t, std::int32_t) {
+  lastScreenX_ = pointerScreenX();
+  lastScreenY_ = pointerScreenY();
   control::tell(press_, this, PRESSED);
   if (autoRepeat_ && native() != nullptr) {
     native()->killTimer(REPEAT_TIMER);
@@ -118,14 +118,12 @@ void Button::pressed(std::int32_t x, std::int32_t y) {
   }
 }
 
-void Button::dragged(std::int32_t x, std::int32_t y) {
+void Button::dragged(std::int32_t, std::int32_t) {
   if (!isResizer()) return;
   IWindow* window = getWindow();
   if (window == nullptr) return;
-  const std::int32_t screenX = getScreenX() + x;
-  const std::int32_t screenY = getScreenY() + y;
-  const std::int32_t dx = screenX - lastScreenX_;
-  const std::int32_t dy = screenY - lastScreenY_;
+  const std::int32_t dx = pointerScreenX() - lastScreenX_;
+  const std::int32_t dy = pointerScreenY() - lastScreenY_;
   if (dx == 0 && dy == 0) return;
   const std::int32_t width = std::max(window->getMinWidth(), window->getWidth() + dx);
   const std::int32_t height = std::max(window->getMinHeight(), window->getHeight() + dy);

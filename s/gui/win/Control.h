@@ -198,6 +198,9 @@ class Control : public Component<Interface>, protected native::IMessageHook {
   // --- Helpers for controls ---
 
   std::int32_t look() const { return tracker_.look(); }
+  // Where the pointer was on the screen at the pointer message being handled.
+  std::int32_t pointerScreenX() const { return pointerScreenX_; }
+  std::int32_t pointerScreenY() const { return pointerScreenY_; }
   const control::PressTracker& tracker() const { return tracker_; }
   // Ends a press as if the button went up outside (a control disabled
   // while pressed).
@@ -381,6 +384,7 @@ class Control : public Component<Interface>, protected native::IMessageHook {
   }
 
   void pointerMoved(const native::NativeMessage& message) {
+    notePointer(message);
     const std::int32_t x = clientX(message);
     const std::int32_t y = clientY(message);
     const bool inside = message.kind != native::MessageKind::MouseLeave && insideClient(x, y);
@@ -391,6 +395,7 @@ class Control : public Component<Interface>, protected native::IMessageHook {
   }
   void leftDown(const native::NativeMessage& message) {
     if (!this->isEnabled()) return;
+    notePointer(message);
     if (this->isFocusable()) this->requestFocus();
     const std::int32_t x = clientX(message);
     const std::int32_t y = clientY(message);
@@ -403,6 +408,7 @@ class Control : public Component<Interface>, protected native::IMessageHook {
     }
   }
   void leftUp(const native::NativeMessage& message) {
+    notePointer(message);
     const bool wasPressed = tracker_.isPressed();
     const std::int32_t x = clientX(message);
     const std::int32_t y = clientY(message);
@@ -413,12 +419,19 @@ class Control : public Component<Interface>, protected native::IMessageHook {
     if (wasPressed) released(x, y, clicked);
   }
 
+  void notePointer(const native::NativeMessage& message) {
+    pointerScreenX_ = message.screenX;
+    pointerScreenY_ = message.screenY;
+  }
+
   Font* font_ = nullptr;
   std::u16string text_;
   std::int32_t textId_ = -1;
   control::PressTracker tracker_;
   std::int32_t fixedWidth_ = -1;
   std::int32_t fixedHeight_ = -1;
+  std::int32_t pointerScreenX_ = 0;
+  std::int32_t pointerScreenY_ = 0;
 };
 
 }  // namespace s::gui::win

@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "s/gui/IDecoration.h"
+#include "s/gui/events/EventCodes.h"
 #include "s/gui/events/WindowEvents.h"
+#include "s/gui/native/TextLanguage.h"
 #include "s/gui/win/FocusChain.h"
+#include "s/lang/LangPack.h"
 #include "s/lang/Localizer.h"
 
 namespace s::gui::win {
@@ -22,8 +25,25 @@ Window::~Window() {
 
 bool Window::create(native::INativeToolkit& toolkit) {
   clear();
-  thread_ = toolkit.startUiThread();
-  if (thread_ == nullptr) return false;
+  ownThread_ = toolkit.startUiThread();
+  if (ownThread_ == nullptr) return false;
+  thread_ = ownThread_.get();
+  return createNative();
+}
+
+bool Window::createOn(IWindow& owner) {
+  auto* ownerWindow = dynamic_cast<Window*>(&owner);
+  if (ownerWindow == nullptr || ownerWindow->thread_ == nullptr) return false;
+  clear();
+  thread_ = ownerWindow->thread_;
+  if (!createNative()) return false;
+  thread_->call([&] {
+    if (native() != nullptr) top()->setOwner(ownerWindow->top());
+  });
+  return true;
+}
+
+bool Window::createNative() {
   thread_->call([&] {
     const native::Rect bounds{0, 0, INITIAL_WIDTH, INITIAL_HEIGHT};
     native::ITopLevelWindow* window = thread_->createWindow(bounds, this);
@@ -35,11 +55,13 @@ bool Window::create(native::INativeToolkit& toolkit) {
     // Children one below the other, as the shared vertical layout places
     // them, with the sizes they need reported to the window.
     content_->useColumnLayout();
+    content_->addLayoutListener(this);
     content_->setParent(this);
     layoutContent();
   });
   if (native() == nullptr) {
-    thread_.reset();
+    ownThread_.reset();
+    thread_ = nullptr;
     return false;
   }
   return true;
@@ -48,6 +70,7 @@ bool Window::create(native::INativeToolkit& toolkit) {
 void Window::clear() {
   if (thread_ != nullptr) {
     thread_->call([&] {
+      closeMessageBoxes();
       if (content_ != nullptr) {
         content_->recycle();
         content_ = nullptr;
@@ -58,7 +81,8 @@ void Window::clear() {
       forgetNative();
       adoptNative(nullptr);
     });
-    thread_.reset();
+    ownThread_.reset();
+    thread_ = nullptr;
   }
   if (localizer_ != nullptr) localizer_->removeListener(this);
   Component::clear();
@@ -67,6 +91,7 @@ void Window::clear() {
   titleId_ = versionId_ = -1;
   localizer_ = nullptr;
   skin_ = nullptr;
+  statusBar_ = nullptr;
   frameDrawer_ = nullptr;
   closed_.store(false);
   closeCancelled_ = false;
@@ -187,6 +212,25 @@ void Window::layoutContent() {
   applyMinSizeHint();
 }
 
+void Window::setStatusBar(IComponent* bar) {
+  if (handedToWindowThread([&] { setStatusBar(bar); })) return;
+  if (content_ == nullptr || bar == statusBar_) return;
+  if (statusBar_ != nullptr) content_->remove(statusBar_);
+  statusBar_ = bar;
+  if (bar != nullptr) {
+    content_->add(bar);
+  }
+  content_->doLayout();
+}
+
+void Window::dockStatusBar() {
+  if (statusBar_ == nullptr || content_ == nullptr) return;
+  const int32_t height = statusBar_->getPreferredHeight();
+  statusBar_->setBounds(0, content_->getClientHeight() - height, content_->getClientWidth(),
+                        height);
+  statusBar_->invalidateLayout();
+}
+
 void Window::applyMinSizeHint() {
   if (native() == nullptr) return;
   const int32_t width = keepMinWidth_ ? getMinWidth() : 0;
@@ -247,7 +291,12 @@ void Window::setSkin(drawer::ISkin* skin) {
 }
 
 void Window::rebuildTitle() {
-  if (localizer_ == nullptr || titleId_ < 0) return;
+  if (localizer_ == nullptr) return;
+  // Every text of the window is shaped in the interface language.
+  if (lang::LangPack* current = localizer_->getCurrentLanguage()) {
+    native::setTextLanguage(native::languageTagOfPack(current->getTagName()));
+  }
+  if (titleId_ < 0) return;
   std::u16string title(localizer_->getText(titleId_));
   if (versionId_ != -1) {
     title += u" v";
@@ -257,6 +306,10 @@ void Window::rebuildTitle() {
 }
 
 void Window::onEvent(base::IObject* source, int32_t code) {
+  if (source != nullptr && source == content_ && code == events::LAID_OUT) {
+    dockStatusBar();
+    return;
+  }
   if (source == nullptr || source != localizer_ || code != lang::Localizer::LANGUAGE_CHANGED) {
     return;
   }

@@ -41,6 +41,9 @@ class Window : public thread::PooledObject<Window, Component<IWindow>>,
   static constexpr std::int32_t INVOKE_MESSAGE = 1025;
   static constexpr std::int32_t RESTORE_MESSAGE = 1027;
   static constexpr std::int32_t REFRESH_MESSAGE = 1031;
+  // Message boxes of the three kinds (1028 + kind): `text` holds the
+  // caption, a line feed, then the message.
+  static constexpr std::int32_t MESSAGE_BOX_MESSAGE = 1028;
   // Posted by other threads of this process to have work done on the
   // window's thread; their values ride in the message:
   //   REGISTER_HOT_KEY_MESSAGE: `text` the name, `modifiers`, `key`, and
@@ -72,6 +75,18 @@ class Window : public thread::PooledObject<Window, Component<IWindow>>,
   // there, hidden, 240 x 120 pixels. False when the window system cannot be
   // reached; the window then does nothing.
   bool create(native::INativeToolkit& toolkit);
+  // Creates the native window on the thread of `owner` (a message box or a
+  // dialog of that window), hidden and kept above it. The owner must
+  // outlive this window.
+  bool createOn(IWindow& owner);
+  void showMessage(std::int32_t kind, std::u16string_view caption,
+                   std::u16string_view text) override;
+  // The message boxes showing now (tests read them).
+  const std::vector<Window*>& getMessageBoxes() const { return messageBoxes_; }
+  // Brings the shown window to the front with the keyboard focus.
+  void activate();
+  // The thread the window lives on (null before create).
+  native::IUiThread* getUiThread() const { return thread_; }
   // Ends the thread and the native window; the window can be created again.
   void clear() override;
 
@@ -111,6 +126,8 @@ class Window : public thread::PooledObject<Window, Component<IWindow>>,
   lang::Localizer* getLocalizer() const override { return localizer_; }
   void setSkin(drawer::ISkin* skin) override;
   drawer::ISkin* getSkin() const override { return skin_; }
+  void setStatusBar(IComponent* bar) override;
+  IComponent* getStatusBar() const override { return statusBar_; }
   void setEasyDrag(bool on) override;
   bool isEasyDrag() const override { return easyDrag_; }
   void setKeepOnTop(bool on) override;
@@ -188,6 +205,11 @@ class Window : public thread::PooledObject<Window, Component<IWindow>>,
   void tell(std::int32_t code);
   native::ITopLevelWindow* top() const;
   void layoutContent();
+  bool createNative();
+  void openMessageBox(std::int32_t kind, std::u16string_view captionAndText);
+  void closeMessageBoxes();
+  // Moves the status bar to the bottom of the content's client area.
+  void dockStatusBar();
   void rebuildTitle();
   void applyOpacity();
   void closeNow();
@@ -229,7 +251,10 @@ class Window : public thread::PooledObject<Window, Component<IWindow>>,
     Window& window_;
   };
 
-  std::unique_ptr<native::IUiThread> thread_;
+  // The user-interface thread the window lives on: its own, or the one of
+  // the window it was created on (createOn).
+  std::unique_ptr<native::IUiThread> ownThread_;
+  native::IUiThread* thread_ = nullptr;
   Box* content_ = nullptr;
   std::map<std::int32_t, std::vector<events::IEventListener*>> listeners_;
   std::u16string title_;
@@ -237,6 +262,8 @@ class Window : public thread::PooledObject<Window, Component<IWindow>>,
   std::int32_t versionId_ = -1;
   lang::Localizer* localizer_ = nullptr;
   drawer::ISkin* skin_ = nullptr;
+  IComponent* statusBar_ = nullptr;
+  std::vector<Window*> messageBoxes_;
   base::IObject* frameDrawer_ = nullptr;
 
   std::atomic<bool> closed_{false};

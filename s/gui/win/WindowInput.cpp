@@ -163,6 +163,11 @@ void Window::privateMessage(const NativeMessage& message) {
     case REFRESH_MESSAGE:
       tell(ev::REFRESH);
       break;
+    case MESSAGE_BOX_MESSAGE + MESSAGE_INFORMATION:
+    case MESSAGE_BOX_MESSAGE + MESSAGE_WARNING:
+    case MESSAGE_BOX_MESSAGE + MESSAGE_ERROR:
+      openMessageBox(message.code - MESSAGE_BOX_MESSAGE, message.text);
+      break;
     case REGISTER_HOT_KEY_MESSAGE:
       registerHotKey(message.text, message.modifiers, message.key, message.screenX != 0);
       break;

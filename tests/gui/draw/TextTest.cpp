@@ -9,6 +9,7 @@
 #include "gui/draw/DrawFixture.h"
 #include "s/gui/Measuring.h"
 #include "s/gui/native/draw/MeasuringContext.h"
+#include "s/gui/native/TextLanguage.h"
 #include "s/gui/native/draw/MemDC.h"
 #include "s/gui/win/Font.h"
 
@@ -129,6 +130,11 @@ TEST(MemDCText, EveryScriptLeavesInkInsideItsMeasuredBoxOnly) {
       {"Arabic", u"تحويل الألوان"},
       {"Chinese", u"色相饱和度亮度"},
       {"Korean", u"색상 채도 밝기"},
+      {"Japanese", u"色相・彩度・明るさ"},
+      {"Thai", u"ปรับสีภาพ"},
+      {"Hebrew", u"גוון ורוויה"},
+      {"Devanagari", u"रंग बदलें"},
+      {"Emoji", u"🎨🖼"},
   };
   for (const Sample& sample : samples) {
     MemDC dc;
@@ -165,6 +171,33 @@ TEST(MemDCText, TheDialogFaceIsTheSystemSansSerifWithCjkFallback) {
   EXPECT_EQ(dc.fontFamiliesUsed(u"Hue", mono), Families{"DejaVu Sans Mono"});
   EXPECT_EQ(dc.measureText(u"iii", mono).width, dc.measureText(u"WWW", mono).width);
   EXPECT_LT(dc.measureText(u"iii", font).width, dc.measureText(u"WWW", font).width);
+}
+
+// The interface language picks the forms of characters shared between
+// languages: 直 and 今 are drawn differently for Japanese and Chinese.
+TEST(MemDCText, TextIsShapedInTheInterfaceLanguage) {
+  auto draw = [](const char* language) {
+    s::gui::native::setTextLanguage(language);
+    MemDC dc;
+    prepare(dc, 80, 40, WHITE);
+    Font font;
+    font.setHeight(-24);
+    dc.drawText(u"直今", 4, 4, font);
+    std::vector<Color> pixels;
+    for (int y = 0; y < dc.getHeight(); ++y)
+      for (int x = 0; x < dc.getWidth(); ++x)
+        pixels.push_back(colorAt(dc, x, y));
+    return pixels;
+  };
+  const auto japanese = draw("ja");
+  const auto chinese = draw("zh-Hans");
+  const auto japaneseAgain = draw("ja");
+  s::gui::native::setTextLanguage("");
+  EXPECT_NE(japanese, chinese);
+  EXPECT_EQ(japanese, japaneseAgain);
+  EXPECT_EQ(s::gui::native::languageTagOfPack(u"jpn"), "ja");
+  EXPECT_EQ(s::gui::native::languageTagOfPack(u"ZHT"), "zh-Hant");
+  EXPECT_EQ(s::gui::native::languageTagOfPack(u"xyz"), "");
 }
 
 TEST(MemDCText, TextsArePlacedInTheirRectangleByAlignmentAndCutAtItsEdges) {

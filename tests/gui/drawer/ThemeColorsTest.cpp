@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "gui/drawer/DrawerFixture.h"
@@ -46,6 +48,26 @@ std::string utf8(const char16_t* text) {
   return out;
 }
 
+// Relative luminance and contrast as the readability guideline defines them.
+double luminance(Rgb c) {
+  auto channel = [](int v) {
+    const double x = v / 255.0;
+    return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+}
+double contrast(Rgb a, Rgb b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+// A text colour as the skins write it on `fill`: the table's when it
+// contrasts 3:1 or more, else black or white, whichever contrasts more.
+Rgb readable(Rgb text, Rgb fill) {
+  if (contrast(text, fill) >= 3.0) return text;
+  return contrast({0, 0, 0}, fill) >= contrast({255, 255, 255}, fill) ? Rgb{0, 0, 0}
+                                                                       : Rgb{255, 255, 255};
+}
+
 // Expects the drawer's colour slots to hold `want` in order.
 void expectSlots(const IDrawer* drawer, const char* what, std::initializer_list<Rgb> want) {
   SCOPED_TRACE(what);
@@ -83,7 +105,16 @@ TEST(ThemeColors, EveryThinWindowDrawerHoldsItsTableColours) {
     ISkin* skin = skinner->getTheme(index++);
     ASSERT_NE(skin, nullptr);
     EXPECT_EQ(skin->getName(), row.name);
-    auto c = [&](int n) { return row.colors[n - 1]; };
+    // Texts are written in readable colours: normal text on the
+    // background, highlight text on the highlight, list text on the list.
+    auto table = [&](int n) { return row.colors[n - 1]; };
+    auto c = [&](int n) {
+      if (n == 6) return readable(table(6), table(1));
+      if (n == 10) return readable(table(10), table(9));
+      if (n == 12) return readable(table(12), table(11));
+      return table(n);
+    };
+    const Rgb menuHoverText = readable(table(1), table(4));
 
     expectSlots(skin->getWindow(), "window", {c(2), c(1)});
     expectWindowPainted(skin->getWindow(), c(2), c(1));
@@ -118,9 +149,9 @@ TEST(ThemeColors, EveryThinWindowDrawerHoldsItsTableColours) {
     expectText(skin->getListHeader(), "list header", TEXT_NORMAL, c(10));
     expectSlots(skin->getListBox(), "list box", {c(11), c(12), c(9), c(10), c(13)});
     expectSlots(skin->getStatusBar(), "status bar", {c(4)});
-    expectSlots(skin->getMenu(), "menu", {c(6), c(4), c(1)});
+    expectSlots(skin->getMenu(), "menu", {c(6), c(4), menuHoverText});
     EXPECT_EQ(skin->getMenu()->getFontSetting(0).textColor, toColor(c(6)));
-    EXPECT_EQ(skin->getMenu()->getFontSetting(1).textColor, toColor(c(1)));
+    EXPECT_EQ(skin->getMenu()->getFontSetting(1).textColor, toColor(menuHoverText));
     EXPECT_FALSE(skin->getMenu()->isHoverFill());
     EXPECT_TRUE(skin->getMenu()->isPressOffset());
     expectSlots(skin->getGroupBox(), "group box", {c(4)});
@@ -142,8 +173,8 @@ TEST(ThemeColors, EveryThinDrawerHoldsItsTableColours) {
     ISkin* skin = skinner->getTheme(index++);
     ASSERT_NE(skin, nullptr);
     EXPECT_EQ(skin->getName(), row.name);
-    const Rgb B = row.background, L = row.line, T = row.text, H = row.thumb, C = row.counter,
-              M = row.mark;
+    const Rgb B = row.background, L = row.line, T = readable(row.text, row.background),
+              H = row.thumb, C = row.counter, M = row.mark;
 
     expectSlots(skin->getWindow(), "window", {L, B});
     expectWindowPainted(skin->getWindow(), L, B);
@@ -161,7 +192,7 @@ TEST(ThemeColors, EveryThinDrawerHoldsItsTableColours) {
     expectText(skin->getListHeader(), "list header", TEXT_NORMAL, T);
     expectSlots(skin->getListBox(), "list box", {B, T, L, B, {243, 243, 243}});
     expectSlots(skin->getStatusBar(), "status bar", {L});
-    expectSlots(skin->getMenu(), "menu", {T, L, B});
+    expectSlots(skin->getMenu(), "menu", {T, L, readable(B, L)});
     EXPECT_FALSE(skin->getMenu()->isHoverFill());
     EXPECT_TRUE(skin->getMenu()->isPressOffset());
     expectSlots(skin->getGroupBox(), "group box", {L});
@@ -193,6 +224,43 @@ TEST(ThemeColors, MenuDrawersHandTheirFontSettingsToABar) {
   EXPECT_EQ(first->getTextColor(), s::gui::native::rgb(255, 255, 255));
   EXPECT_EQ(second->getTextColor(), s::gui::native::rgb(62, 92, 0));
   EXPECT_FALSE(first->isBold());  // the whole setting, not only its colour
+}
+
+// Nine themes wrote text on fills it barely stood out from (white on
+// yellow at 1.6:1): every text a skin writes on a fill now reads at 3:1 or
+// better, or as well as black or white can.
+TEST(ThemeColors, EveryTextOnAFillIsReadable) {
+  for (const char16_t* family : {u"ThinWindow", u"Thin"}) {
+    Owned<Skinner> skinner = own(Skinner::createSkinner(family));
+    for (int i = 0; i < skinner->getThemeCount(); ++i) {
+      ISkin* skin = skinner->getTheme(i);
+      SCOPED_TRACE(utf8(skin->getName().data()));
+      auto fromColor = [](Color c) {
+        return Rgb{static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                   static_cast<int>((c >> 16) & 0xFF)};
+      };
+      auto expectReadable = [&](Color text, Color fill, const char* what) {
+        const double best = std::max(contrast({0, 0, 0}, fromColor(fill)),
+                                     contrast({255, 255, 255}, fromColor(fill)));
+        EXPECT_GE(contrast(fromColor(text), fromColor(fill)), std::min(3.0, best)) << what;
+      };
+      const Color background = skin->getWindow()->getColor(1);
+      expectReadable(skin->getText()->getColor(TEXT_NORMAL), background, "text");
+      IMenu* menu = skin->getMenu();
+      expectReadable(menu->getColor(MENU_HOVER_TEXT), menu->getColor(MENU_HOVER_FILL), "menu");
+      if (std::u16string_view(family) == u"ThinWindow") {
+        const Color fill = skin->getButton()->getColor(button::win::BUTTON_FILL);
+        expectReadable(skin->getButton()->getTextDrawer()->getColor(TEXT_ON_FILL), fill,
+                       "pressed button");
+        expectReadable(skin->getListHeader()->getTextDrawer()->getColor(TEXT_NORMAL),
+                       skin->getListHeader()->getColor(1), "list header");
+        expectReadable(skin->getListBox()->getColor(3), skin->getListBox()->getColor(2),
+                       "selected row");
+        expectReadable(skin->getListBox()->getColor(1), skin->getListBox()->getColor(0),
+                       "list");
+      }
+    }
+  }
 }
 
 }  // namespace

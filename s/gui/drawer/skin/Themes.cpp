@@ -10,6 +10,7 @@
 #include "s/gui/drawer/menu/win/Basic.h"
 #include "s/gui/drawer/radiobutton/win/Thin.h"
 #include "s/gui/drawer/scrollbar/win/Thin.h"
+#include "s/gui/drawer/skin/Contrast.h"
 #include "s/gui/drawer/skin/Skins.h"
 #include "s/gui/drawer/slider/win/Thin.h"
 #include "s/gui/drawer/statusbar/win/Thin.h"
@@ -73,9 +74,32 @@ menu::win::Basic* menuDrawer(Color text, Color hoverFill, Color hoverText) {
   return menu;
 }
 
+// The theme with every text colour that barely contrasts with the fill it is
+// written on replaced by black or white.
+ThinWindowTheme readable(const ThinWindowTheme& theme) {
+  ThinWindowTheme t = theme;
+  auto fix = [&](ThinWindowSlot text, ThinWindowSlot fill) {
+    t.colors[text - 1] = readableOn(theme[text], theme[fill]);
+  };
+  fix(TW_TEXT, TW_BACKGROUND);
+  fix(TW_HIGHLIGHT_TEXT, TW_HIGHLIGHT);
+  fix(TW_LIST_TEXT, TW_LIST_BACKGROUND);
+  return t;
+}
+
+ThinTheme readable(const ThinTheme& theme) {
+  ThinTheme t = theme;
+  t.text = readableOn(theme.text, theme.background);
+  return t;
+}
+
 }  // namespace
 
-ThinWindow* buildThinWindowSkin(const ThinWindowTheme& t) {
+ThinWindowTheme readableTheme(const ThinWindowTheme& theme) { return readable(theme); }
+ThinTheme readableTheme(const ThinTheme& theme) { return readable(theme); }
+
+ThinWindow* buildThinWindowSkin(const ThinWindowTheme& table) {
+  const ThinWindowTheme t = readable(table);
   ThinWindow* skin = ThinWindow::obtain();
   if (skin == nullptr) return nullptr;
   skin->setName(t.name);
@@ -115,7 +139,7 @@ ThinWindow* buildThinWindowSkin(const ThinWindowTheme& t) {
                                    t[TW_HIGHLIGHT_TEXT], t[TW_LIST_ALTERNATE]}));
   skin->setStatusBar(colored<statusbar::win::Thin>({t[TW_LINE]}));
 
-  auto* menu = menuDrawer(t[TW_TEXT], t[TW_LINE], t[TW_BACKGROUND]);
+  auto* menu = menuDrawer(t[TW_TEXT], t[TW_LINE], readableOn(t[TW_BACKGROUND], t[TW_LINE]));
   if (menu != nullptr) colorButton(menu->getButtonDrawer(), t);
   skin->setMenu(menu);
 
@@ -131,7 +155,8 @@ ThinWindow* buildThinWindowSkin(const ThinWindowTheme& t) {
   return skin;
 }
 
-Thin* buildThinSkin(const ThinTheme& t) {
+Thin* buildThinSkin(const ThinTheme& table) {
+  const ThinTheme t = readable(table);
   Thin* skin = Thin::obtain();
   if (skin == nullptr) return nullptr;
   skin->setName(t.name);
@@ -156,7 +181,7 @@ Thin* buildThinSkin(const ThinTheme& t) {
       {t.background, t.text, t.line, t.background, native::rgb(243, 243, 243)}));
   skin->setStatusBar(colored<statusbar::win::Thin>({t.line}));
 
-  auto* menu = menuDrawer(t.text, t.line, t.background);
+  auto* menu = menuDrawer(t.text, t.line, readableOn(t.background, t.line));
   if (menu != nullptr) colorButton(menu->getButtonDrawer(), t);
   skin->setMenu(menu);
 

@@ -52,6 +52,12 @@ struct ThinTheme {
 std::span<const ThinWindowTheme> thinWindowThemes();
 std::span<const ThinTheme> thinThemes();
 
+// The colours a skin is built with: the table's, except that a text colour
+// that barely contrasts with the fill it is written on becomes black or
+// white, whichever reads better.
+ThinWindowTheme readableTheme(const ThinWindowTheme& theme);
+ThinTheme readableTheme(const ThinTheme& theme);
+
 // A skin of the family named and coloured by the theme, every drawer obtained
 // fresh from its pool; null when the skin cannot be had. The caller owns it.
 ThinWindow* buildThinWindowSkin(const ThinWindowTheme& theme);

@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <string>
 
+#include <fontconfig/fontconfig.h>
+
+#include "s/gui/native/TextLanguage.h"
 #include "s/str/Utf.h"
 
 namespace s::gui::native::draw {
@@ -13,8 +18,63 @@ namespace {
 // Character height used for a height of 0.
 constexpr double DEFAULT_PIXELS = 13.0;
 
-std::string familyOf(const std::u16string& faceName) {
-  if (faceName.empty() || str::utf16ToUtf8(faceName) == DIALOG_FACE) return DIALOG_FAMILY;
+// The first family fontconfig gives for a pattern ("sans-serif:lang=ja"),
+// or empty.
+std::string firstFamily(const char* pattern) {
+  std::string family;
+  FcPattern* wanted = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
+  if (wanted == nullptr) return family;
+  FcConfigSubstitute(nullptr, wanted, FcMatchPattern);
+  FcDefaultSubstitute(wanted);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, wanted, &result);
+  FcChar8* name = nullptr;
+  if (match != nullptr && FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch) {
+    family = reinterpret_cast<const char*>(name);
+  }
+  if (match != nullptr) FcPatternDestroy(match);
+  FcPatternDestroy(wanted);
+  return family;
+}
+
+// Families made for one language's texts, for each CJK language: whichever
+// family the system ranks first for Chinese characters draws them in its own
+// forms whatever the language, so the family made for the language goes
+// right after the system's first sans-serif family (which draws the Latin
+// letters as in any other language).
+struct CjkFamily {
+  std::string_view language;
+  const char* family;
+};
+constexpr CjkFamily CJK_FAMILIES[] = {
+    {"ja", "Noto Sans CJK JP"},
+    {"ko", "Noto Sans CJK KR"},
+    {"zh-Hans", "Noto Sans CJK SC"},
+    {"zh-Hant", "Noto Sans CJK TC"},
+};
+
+std::string dialogFamilies(const std::string& language) {
+  static std::mutex lock;
+  static std::map<std::string, std::string> known;
+  std::lock_guard<std::mutex> hold(lock);
+  auto found = known.find(language);
+  if (found != known.end()) return found->second;
+  std::string families = DIALOG_FAMILY;
+  for (const CjkFamily& cjk : CJK_FAMILIES) {
+    if (cjk.language != language) continue;
+    const std::string first = firstFamily(DIALOG_FAMILY);
+    if (!first.empty() && firstFamily(cjk.family) == cjk.family) {
+      families = first + "," + cjk.family + "," + DIALOG_FAMILY;
+    }
+  }
+  known.emplace(language, families);
+  return families;
+}
+
+std::string familyOf(const std::u16string& faceName, const std::string& language) {
+  if (faceName.empty() || str::utf16ToUtf8(faceName) == DIALOG_FACE) {
+    return dialogFamilies(language);
+  }
   return str::utf16ToUtf8(faceName);
 }
 
@@ -22,7 +82,8 @@ std::string familyOf(const std::u16string& faceName) {
 
 PangoFontDescription* describeFont(PangoContext* context, const win::FontValues& font) {
   PangoFontDescription* description = pango_font_description_new();
-  pango_font_description_set_family(description, familyOf(font.faceName).c_str());
+  pango_font_description_set_family(description,
+                                    familyOf(font.faceName, textLanguage()).c_str());
   const std::int32_t weight = font.weight == 0 ? win::FONT_WEIGHT_NORMAL : font.weight;
   pango_font_description_set_weight(description,
                                     static_cast<PangoWeight>(std::clamp(weight, 100, 1000)));
@@ -64,6 +125,11 @@ PangoLayout* createLayout(cairo_t* cairo, std::u16string_view text, const win::F
   // Arabic language name keeps its own order inside, but the text as a whole
   // starts at the left, so "(Partial)" stays after the name.
   pango_context_set_base_dir(context, PANGO_DIRECTION_LTR);
+  // Shaped in the interface language: shared characters take its forms.
+  const std::string language = textLanguage();
+  if (!language.empty()) {
+    pango_context_set_language(context, pango_language_from_string(language.c_str()));
+  }
   pango_layout_context_changed(layout);
   pango_layout_set_auto_dir(layout, FALSE);
 

@@ -124,8 +124,11 @@ class HeadlessWindow final : public ITopLevelWindow {
   void minimize() override { showState_ = 1; }
   void maximize(bool on) override { showState_ = on ? 2 : 0; }
   void restore() override { showState_ = 0; }
+  void activate() override { ++activations_; }
+  std::int32_t activations() const { return activations_; }
   // 0 normal, 1 minimised, 2 maximised.
   std::int32_t showState() const { return showState_; }
+  std::int32_t activations_ = 0;
   // Recorded with the point as the rectangle's corner.
   void beginMove(std::int32_t screenX, std::int32_t screenY) override;
   void setFrameless(bool on) override;

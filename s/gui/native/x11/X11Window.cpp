@@ -453,6 +453,20 @@ void X11Window::restore() {
   tellWindowManager(thread_.atoms().netActiveWindow, FROM_APPLICATION, CurrentTime, 0, 0, 0);
 }
 
+void X11Window::activate() {
+  onOwnThread("activate");
+  if (destroyed_ || kind_ != Kind::TOP_LEVEL) return;
+  XRaiseWindow(thread_.display(), window_);
+  const Atoms& atoms = thread_.atoms();
+  if (windowManagerSupports(thread_.display(), thread_.root(), atoms, atoms.netActiveWindow)) {
+    tellWindowManager(atoms.netActiveWindow, FROM_APPLICATION, CurrentTime, 0, 0, 0);
+  } else if (isViewable()) {
+    // Without a window manager the window takes the focus itself; the
+    // server has mapped it by now, as nothing redirects the mapping.
+    XSetInputFocus(thread_.display(), window_, RevertToParent, CurrentTime);
+  }
+}
+
 void X11Window::setOpacity(std::int32_t percent) {
   onOwnThread("setOpacity");
   if (destroyed_ || kind_ == Kind::CHILD) return;

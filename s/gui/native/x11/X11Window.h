@@ -69,6 +69,7 @@ class X11Window final : public ITopLevelWindow {
   void minimize() override;
   void maximize(bool on) override;
   void restore() override;
+  void activate() override;
   void beginMove(std::int32_t screenX, std::int32_t screenY) override;
   void setFrameless(bool on) override;
   void setOwner(ITopLevelWindow* owner) override;

@@ -40,6 +40,9 @@ inline drawer::IListBox* skinDrawer(const drawer::ISkin& skin, drawer::IListBox*
 inline drawer::IScrollBar* skinDrawer(const drawer::ISkin& skin, drawer::IScrollBar*) {
   return skin.getScrollBar();
 }
+inline drawer::ICounter* skinDrawer(const drawer::ISkin& skin, drawer::ICounter*) {
+  return skin.getCounter();
+}
 // Skins hold no picture drawer: pictures always use the basic one.
 inline drawer::IImage* skinDrawer(const drawer::ISkin&, drawer::IImage*) {
   return nullptr;
