@@ -170,7 +170,8 @@ TEST(DropListScrolling, TheListOpensAtTheOldTopOrWithTheSelectionInTheMiddle) {
   }
 }
 
-// Measures text as 7 pixels a character (9 in bold), 14 high.
+// Measures text as 7 pixels a character (9 in bold, 10 in the face
+// "Wide"), 14 high.
 class FixedMeasure final : public IDrawContext {
  public:
   std::int32_t getWidth() const override { return 0; }
@@ -181,7 +182,8 @@ class FixedMeasure final : public IDrawContext {
   void fillPolygon(std::span<const Point>, native::Color) override {}
   void drawPolygon(std::span<const Point>, native::Color) override {}
   TextSize measureText(std::u16string_view text, const Font& font) override {
-    return {static_cast<std::int32_t>(text.size()) * (font.isBold() ? 9 : 7), 14};
+    const std::int32_t each = font.getFaceName() == u"Wide" ? 10 : (font.isBold() ? 9 : 7);
+    return {static_cast<std::int32_t>(text.size()) * each, 14};
   }
   void drawText(std::u16string_view, std::int32_t, std::int32_t, const Font&) override {}
   void drawText(std::u16string_view, const native::Rect&, const Font&, std::int32_t) override {}
@@ -229,6 +231,21 @@ TEST(ComboBoxList, WidthAndRowHeightFollowTheItems) {
     combo->setSize(c.boxWidth, 12);
     EXPECT_EQ(combo->listRowHeight(dc), 14);
   }
+}
+
+// With the font preview on, each item is measured in the face it names.
+TEST(ComboBoxList, ThePreviewMeasuresItemsInTheirOwnFaces) {
+  FixedMeasure dc;
+  auto combo = thread::obtainOwned<ComboBox>();
+  ComboBoxItem* wide = ComboBoxItem::make(u"abcd", 0);
+  wide->setFaceName(u"Wide");
+  combo->addItem(wide);
+  combo->addItem(ComboBoxItem::make(u"abcde", 1));
+  combo->setSize(10, 30);
+  EXPECT_EQ(combo->listWidth(dc), 5 * 7 + 7);
+  combo->setItemFontPreview(true);
+  EXPECT_TRUE(combo->isItemFontPreview());
+  EXPECT_EQ(combo->listWidth(dc), 4 * 10 + 7);
 }
 
 }  // namespace
