@@ -95,6 +95,9 @@ enum class MessageKind : std::int32_t {
   // asked for, `text` its text (empty when no program owns it or it holds
   // no text).
   ClipboardText,
+  // `code`: the command id the user chose in a menu opened for this window
+  // (the menu's owner).
+  Command,
 };
 
 // The selections programs share texts through: the clipboard (copy, cut
@@ -209,6 +212,8 @@ inline NativeMessage trayMessage(TrayEvent event, std::int32_t screenX, std::int
   return message;
 }
 
+class IUiThread;
+
 // A component's view of the messages of its native window. `beforeDefault`
 // runs first; when it reports handled, the platform's default handling and
 // `afterDefault` are skipped.
@@ -317,6 +322,9 @@ class INativeWindow {
   // The window system's id of the window (on X11 the Window), for talking to
   // other processes about it.
   virtual std::uint64_t nativeId() const = 0;
+  // The user-interface thread the window lives on (null for a headless
+  // window made outside one).
+  virtual IUiThread* uiThread() const = 0;
 };
 
 // The edge or corner of a window being resized, clockwise from the top-left
@@ -427,6 +435,11 @@ struct Monitor {
   bool operator==(const Monitor&) const = default;
 };
 
+// What a pop-up window is to the window system (on X11 its
+// _NET_WM_WINDOW_TYPE): a menu of its own, or one dropped down from a menu
+// bar or a combo box.
+enum class PopupType : std::int32_t { PopupMenu, DropDownMenu };
+
 // A user-interface thread with its own connection to the window system. Every
 // window it creates lives on it: messages, timers, drops and painting are
 // handled there. Destroying it ends the thread and every window still open,
@@ -447,8 +460,16 @@ class IUiThread {
   virtual ITopLevelWindow* createWindow(const Rect& bounds, IMessageHook* hook) = 0;
   // On the thread: a hidden pop-up (menus, drop-down lists), placed by the
   // program itself at `bounds` on the screen, above other windows, without
-  // frame.
-  virtual INativeWindow* createPopup(const Rect& bounds, IMessageHook* hook) = 0;
+  // frame; `type` tells the window system what it is.
+  virtual INativeWindow* createPopup(const Rect& bounds, IMessageHook* hook, PopupType type) = 0;
+  // On the thread: handles the thread's messages, timers and queued work,
+  // as its own loop does, until `done` answers true (asked after each
+  // round) or the thread is ending; returns `done()`. A modal pop-up (a
+  // menu) runs it to return only once it has closed. It may nest; windows
+  // destroyed meanwhile stay allocated until the outermost loop goes on, so
+  // the callers below it never touch freed windows. Off the thread it
+  // returns false at once.
+  virtual bool runUntil(const std::function<bool()>& done) = 0;
 
   // The screen's monitors, as the window system reports them now (at least
   // one; none once the thread has ended); for placing pop-ups and windows.

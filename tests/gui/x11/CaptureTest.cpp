@@ -63,7 +63,7 @@ class CaptureTest : public X11Test {
   INativeWindow* openPopup(const Rect& bounds, TestHook& hook) {
     INativeWindow* popup = nullptr;
     onUi([&] {
-      popup = ui->createPopup(bounds, &hook);
+      popup = ui->createPopup(bounds, &hook, native::PopupType::DropDownMenu);
       popup->show(true);
     });
     return popup;
@@ -457,7 +457,7 @@ TEST_F(CaptureTest, OnlyShownPopupsCapture) {
   INativeWindow* hidden = nullptr;
   onUi([&] {
     child = top->createChild({10, 10, 50, 50}, true, &childHook);
-    hidden = ui->createPopup(MENU, &menuHook);
+    hidden = ui->createPopup(MENU, &menuHook, native::PopupType::DropDownMenu);
   });
   EXPECT_FALSE(capture(top));
   EXPECT_FALSE(capture(child));

@@ -53,7 +53,8 @@ class HeadlessCaptureTest : public ::testing::Test {
   }
 
   HeadlessWindow* popup(const Rect& bounds, IMessageHook* hook) {
-    auto* window = static_cast<HeadlessWindow*>(ui.createPopup(bounds, hook));
+    auto* window =
+        static_cast<HeadlessWindow*>(ui.createPopup(bounds, hook, native::PopupType::DropDownMenu));
     window->show(true);
     return window;
   }
@@ -150,7 +151,8 @@ TEST_F(HeadlessCaptureTest, PressesInsideReachThePopupsAndOutsideDismissThem) {
 // Refused grabs, windows that are not pop-ups and hidden pop-ups get no
 // capture; the call says so, and the log records it.
 TEST_F(HeadlessCaptureTest, CapturesThatCannotBeHad) {
-  HeadlessWindow* hidden = static_cast<HeadlessWindow*>(ui.createPopup(MENU, nullptr));
+  HeadlessWindow* hidden =
+      static_cast<HeadlessWindow*>(ui.createPopup(MENU, nullptr, native::PopupType::DropDownMenu));
   EXPECT_FALSE(hidden->capturePopup(true));
   EXPECT_FALSE(main->capturePopup(true));
   HeadlessWindow* shown = popup(MENU, nullptr);

@@ -685,7 +685,7 @@ TEST_F(WindowTest, SystemSettingsFromXResources) {
 TEST_F(WindowTest, PopupsAreOverrideRedirect) {
   native::INativeWindow* popup = nullptr;
   onUi([&] {
-    popup = ui->createPopup({200, 150, 90, 60}, nullptr);
+    popup = ui->createPopup({200, 150, 90, 60}, nullptr, native::PopupType::DropDownMenu);
     popup->show(true);
   });
   ASSERT_NE(popup, nullptr);

@@ -41,6 +41,7 @@ HeadlessWindow::HeadlessWindow(HeadlessDisplay& display, HeadlessWindow* parent,
 
 INativeWindow* HeadlessWindow::createChild(const Rect& bounds, bool visible, IMessageHook* hook) {
   HeadlessWindow* child = display_.make(this, bounds, visible, hook);
+  child->thread_ = thread_;
   children_.push_back(child);
   display_.record(Op::CREATE, *child, bounds, visible);
   return child;
@@ -299,9 +300,11 @@ HeadlessWindow* HeadlessDisplay::createTopLevel(const Rect& bounds, IMessageHook
   return window;
 }
 
-HeadlessWindow* HeadlessDisplay::createPopup(const Rect& bounds, IMessageHook* hook) {
+HeadlessWindow* HeadlessDisplay::createPopup(const Rect& bounds, IMessageHook* hook,
+                                             PopupType type) {
   HeadlessWindow* popup = make(nullptr, bounds, false, hook);
   popup->popup_ = true;
+  popup->popupType_ = type;
   record(Op::CREATE, *popup, bounds, false);
   return popup;
 }
@@ -384,14 +387,29 @@ HeadlessUiThread::~HeadlessUiThread() {
 
 ITopLevelWindow* HeadlessUiThread::createWindow(const Rect& bounds, IMessageHook* hook) {
   HeadlessWindow* window = display_.createTopLevel(bounds, hook);
+  window->thread_ = this;
   windows_.push_back(window);
   return window;
 }
 
-INativeWindow* HeadlessUiThread::createPopup(const Rect& bounds, IMessageHook* hook) {
-  HeadlessWindow* window = display_.createPopup(bounds, hook);
+INativeWindow* HeadlessUiThread::createPopup(const Rect& bounds, IMessageHook* hook,
+                                             PopupType type) {
+  HeadlessWindow* window = display_.createPopup(bounds, hook, type);
+  window->thread_ = this;
   windows_.push_back(window);
   return window;
+}
+
+bool HeadlessUiThread::runUntil(const std::function<bool()>& done) {
+  while (!done()) {
+    if (tasks_.empty() && display_.deliverPosted() == 0) return done();
+    runPosted();
+  }
+  return true;
+}
+
+IUiThread* HeadlessWindow::uiThread() const {
+  return thread_;
 }
 
 Rect HeadlessUiThread::virtualScreen() {

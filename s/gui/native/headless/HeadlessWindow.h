@@ -118,6 +118,9 @@ class HeadlessWindow final : public ITopLevelWindow {
   void setTimer(std::int32_t id, std::int32_t periodMs) override;
   void killTimer(std::int32_t id) override;
   std::uint64_t nativeId() const override { return static_cast<std::uint64_t>(id_); }
+  // The headless thread that made it or its top-level window (null for
+  // windows of createRoot).
+  IUiThread* uiThread() const override;
   void setTitle(std::u16string_view title) override;
   void requestClose() override;
   bool isClosed() const override { return closed_; }
@@ -179,6 +182,7 @@ class HeadlessWindow final : public ITopLevelWindow {
   std::int32_t minWidth() const { return minWidth_; }
   std::int32_t minHeight() const { return minHeight_; }
   bool isPopup() const { return popup_; }
+  PopupType popupType() const { return popupType_; }
   // Shown, and its parents likewise, and not destroyed.
   bool isViewable() const;
 
@@ -195,6 +199,7 @@ class HeadlessWindow final : public ITopLevelWindow {
  private:
   friend class HeadlessHandle;
   friend class HeadlessDisplay;
+  friend class HeadlessUiThread;
   void markDestroyed();
 
   HeadlessDisplay& display_;
@@ -215,6 +220,8 @@ class HeadlessWindow final : public ITopLevelWindow {
   bool closed_ = false;
   bool keptOnTop_ = false;
   bool popup_ = false;
+  PopupType popupType_ = PopupType::DropDownMenu;
+  IUiThread* thread_ = nullptr;
   bool frameless_ = false;
   const ITopLevelWindow* owner_ = nullptr;
   std::int32_t minWidth_ = 0;
@@ -242,7 +249,8 @@ class HeadlessDisplay {
   // A top-level window as the user-interface thread creates it: hidden.
   HeadlessWindow* createTopLevel(const Rect& bounds, IMessageHook* hook);
   // A pop-up as the user-interface thread creates it: hidden, on the screen.
-  HeadlessWindow* createPopup(const Rect& bounds, IMessageHook* hook);
+  HeadlessWindow* createPopup(const Rect& bounds, IMessageHook* hook,
+                              PopupType type = PopupType::DropDownMenu);
 
   const std::vector<Call>& calls() const { return calls_; }
   void clearCalls() { calls_.clear(); }
@@ -363,7 +371,10 @@ class HeadlessUiThread final : public IUiThread {
   void call(const std::function<void()>& task) override { task(); }
   void post(std::function<void()> task) override { tasks_.push_back(std::move(task)); }
   ITopLevelWindow* createWindow(const Rect& bounds, IMessageHook* hook) override;
-  INativeWindow* createPopup(const Rect& bounds, IMessageHook* hook) override;
+  INativeWindow* createPopup(const Rect& bounds, IMessageHook* hook, PopupType type) override;
+  // Runs the posted tasks and messages until `done` holds or none are left
+  // (nothing else could change it: there is no display to wait for).
+  bool runUntil(const std::function<bool()>& done) override;
   std::vector<Monitor> monitors() override { return display_.monitors(); }
   Rect virtualScreen() override;
   double scale() const override { return display_.scale; }

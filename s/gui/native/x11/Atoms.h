@@ -13,6 +13,7 @@ struct Atoms {
   Atom netWmPid;
   Atom netWmWindowType;
   Atom netWmWindowTypeDropdownMenu;
+  Atom netWmWindowTypePopupMenu;
   Atom netWmState;
   Atom netWmStateAbove;
   Atom netWmStateMaximizedVert;

@@ -127,33 +127,53 @@ bool UiThread::open() {
 }
 
 void UiThread::loop() {
-  const int connection = ConnectionNumber(display_);
-  for (;;) {
-    while (XPending(display_) > 0) {
-      XEvent event;
-      XNextEvent(display_, &event);
-      dispatch(event);
-      freeReleased();
-    }
-    runTasks();
-    timers_.fireDue();
-    xdnd_.expire();
-    paintScheduled();
-    freeReleased();
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (stopping_) break;
-    }
-    // Requests made since are sent, and events that came with their replies
-    // are handled before sleeping.
-    if (XPending(display_) > 0) continue;
-    pollfd waits[2] = {{connection, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
-    const int timeout = sooner(timers_.timeoutMs(), xdnd_.timeoutMs());
-    if (poll(waits, 2, timeout) > 0 && (waits[1].revents & POLLIN) != 0) {
-      std::uint64_t count = 0;
-      [[maybe_unused]] const ssize_t got = read(wakeFd_, &count, sizeof count);
-    }
+  while (round(nullptr)) {
   }
+}
+
+bool UiThread::round(const std::function<bool()>* done) {
+  while (XPending(display_) > 0) {
+    XEvent event;
+    XNextEvent(display_, &event);
+    dispatch(event);
+    freeReleased();
+  }
+  runTasks();
+  timers_.fireDue();
+  xdnd_.expire();
+  paintScheduled();
+  freeReleased();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (stopping_) return false;
+  }
+  // Requests made since are sent, and events that came with their replies
+  // are handled before sleeping; a nested loop whose end came in this round
+  // does not sleep.
+  if (XPending(display_) > 0) return true;
+  if (done != nullptr && (*done)()) return true;
+  pollfd waits[2] = {{ConnectionNumber(display_), POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+  const int timeout = sooner(timers_.timeoutMs(), xdnd_.timeoutMs());
+  if (poll(waits, 2, timeout) > 0 && (waits[1].revents & POLLIN) != 0) {
+    std::uint64_t count = 0;
+    [[maybe_unused]] const ssize_t got = read(wakeFd_, &count, sizeof count);
+  }
+  return true;
+}
+
+bool UiThread::runUntil(const std::function<bool()>& done) {
+  if (!isCurrent() || display_ == nullptr) return false;
+  ++nesting_;
+  bool finished = done();
+  while (!finished) {
+    if (!round(&done)) break;
+    finished = done();
+  }
+  --nesting_;
+  // The outer loop ends too when the thread is stopping: its round sees the
+  // same flag, and the pending wake-up keeps it from sleeping.
+  if (!finished) wake();
+  return finished;
 }
 
 void UiThread::close() {
@@ -277,10 +297,10 @@ ITopLevelWindow* UiThread::createWindow(const Rect& bounds, IMessageHook* hook) 
       std::make_unique<X11Window>(*this, X11Window::Kind::TOP_LEVEL, nullptr, bounds, false, hook));
 }
 
-INativeWindow* UiThread::createPopup(const Rect& bounds, IMessageHook* hook) {
+INativeWindow* UiThread::createPopup(const Rect& bounds, IMessageHook* hook, PopupType type) {
   if (!isCurrent() || display_ == nullptr) return nullptr;
-  return adopt(
-      std::make_unique<X11Window>(*this, X11Window::Kind::POPUP, nullptr, bounds, false, hook));
+  return adopt(std::make_unique<X11Window>(*this, X11Window::Kind::POPUP, nullptr, bounds, false,
+                                           hook, type));
 }
 
 std::vector<Monitor> UiThread::monitors() {
@@ -357,6 +377,7 @@ void UiThread::paintScheduled() {
 }
 
 void UiThread::freeReleased() {
+  if (nesting_ > 0) return;
   released_.clear();
 }
 

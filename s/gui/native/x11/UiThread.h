@@ -64,7 +64,8 @@ class UiThread final : public IUiThread {
   // ending).
   bool enqueue(std::function<void()> task);
   ITopLevelWindow* createWindow(const Rect& bounds, IMessageHook* hook) override;
-  INativeWindow* createPopup(const Rect& bounds, IMessageHook* hook) override;
+  INativeWindow* createPopup(const Rect& bounds, IMessageHook* hook, PopupType type) override;
+  bool runUntil(const std::function<bool()>& done) override;
   std::vector<Monitor> monitors() override;
   Rect virtualScreen() override;
   double scale() const override { return scale_.factor(); }
@@ -107,6 +108,10 @@ class UiThread final : public IUiThread {
   void run(std::promise<bool>* started);
   bool open();
   void loop();
+  // One round of the loop: events, queued work, timers, painting, then a
+  // wait for more unless `done` (of a nested loop) holds. False once the
+  // thread is ending.
+  bool round(const std::function<bool()>* done);
   void close();
   void wake();
   void runTasks();
@@ -142,6 +147,9 @@ class UiThread final : public IUiThread {
   // The thread this one waits for in `call`, if any.
   std::atomic<UiThread*> waitingOn_{nullptr};
   bool stopping_ = false;
+  // How many runUntil loops run inside the outer loop; while any does,
+  // released windows are kept (callers below may still hold them).
+  int nesting_ = 0;
   bool ended_ = false;
 
   Display* display_ = nullptr;

@@ -52,10 +52,11 @@ void X11Window::onOwnThread(const char* call) const {
 }
 
 X11Window::X11Window(UiThread& thread, Kind kind, X11Window* parent, const Rect& bounds,
-                     bool visible, IMessageHook* hook)
+                     bool visible, IMessageHook* hook, PopupType popupType)
     : thread_(thread),
       handle_(std::make_shared<WindowHandle>(thread.link(), thread.id(), this)),
       kind_(kind),
+      popupType_(popupType),
       parent_(parent),
       hook_(hook),
       bounds_(bounds),
@@ -64,6 +65,10 @@ X11Window::X11Window(UiThread& thread, Kind kind, X11Window* parent, const Rect&
 }
 
 X11Window::~X11Window() = default;  // here, where TrayIcon is complete
+
+IUiThread* X11Window::uiThread() const {
+  return &thread_;
+}
 
 void X11Window::createXWindow(bool visible) {
   Display* display = thread_.display();
@@ -107,7 +112,8 @@ void X11Window::createXWindow(bool visible) {
     thread_.xdnd().advertise(window_);
     thread_.inputMethod().attach(window_);
   } else if (kind_ == Kind::POPUP) {
-    const Atom type = atoms.netWmWindowTypeDropdownMenu;
+    const Atom type = popupType_ == PopupType::PopupMenu ? atoms.netWmWindowTypePopupMenu
+                                                         : atoms.netWmWindowTypeDropdownMenu;
     XChangeProperty(display, window_, atoms.netWmWindowType, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&type), 1);
   }

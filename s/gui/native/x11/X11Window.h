@@ -28,7 +28,7 @@ class X11Window final : public ITopLevelWindow {
   // Creates the X window (hidden unless `visible`). `parent` is null for top
   // levels and pop-ups, whose bounds are on the screen.
   X11Window(UiThread& thread, Kind kind, X11Window* parent, const Rect& bounds, bool visible,
-            IMessageHook* hook);
+            IMessageHook* hook, PopupType popupType = PopupType::DropDownMenu);
   ~X11Window() override;
   X11Window(const X11Window&) = delete;
   X11Window& operator=(const X11Window&) = delete;
@@ -62,6 +62,7 @@ class X11Window final : public ITopLevelWindow {
   void setTimer(std::int32_t id, std::int32_t periodMs) override;
   void killTimer(std::int32_t id) override;
   std::uint64_t nativeId() const override { return window_; }
+  IUiThread* uiThread() const override;
   void setTitle(std::u16string_view title) override;
   void requestClose() override;
   bool isClosed() const override { return closed_.load(); }
@@ -144,6 +145,8 @@ class X11Window final : public ITopLevelWindow {
   UiThread& thread_;
   const std::shared_ptr<WindowHandle> handle_;
   const Kind kind_;
+  // Of a pop-up: what it tells the window system it is.
+  const PopupType popupType_;
   X11Window* parent_;
   std::vector<X11Window*> children_;
   // Of a top-level window or pop-up: the window its keys go to, if not itself.
