@@ -59,7 +59,7 @@ int runGallery(const std::vector<std::string_view>& arguments, std::ostream& out
   }
   const std::u16string title = u"tintery-gallery \u2014 " + theme;
   return runWindow(openToolkit(), gallery, *skinner->getCurrentTheme(), title, options.controlsOnly,
-                   err);
+                   options.open, err);
 }
 
 }  // namespace tintery::gallery

@@ -2,11 +2,16 @@
 
 #include <initializer_list>
 
+#include "s/gui/combobox/ComboBoxItem.h"
+#include "s/gui/menuitem/MenuItem.h"
 #include "s/gui/win/Box.h"
 #include "s/gui/win/Button.h"
 #include "s/gui/win/CheckBox.h"
+#include "s/gui/win/ComboBox.h"
 #include "s/gui/win/GroupBox.h"
 #include "s/gui/win/Label.h"
+#include "s/gui/win/MenuEx.h"
+#include "s/gui/win/PopupMenu.h"
 #include "s/gui/win/ProgressBar.h"
 #include "s/gui/win/RadioButton.h"
 #include "s/gui/win/Slider.h"
@@ -24,6 +29,38 @@ namespace {
 
 constexpr std::int32_t GAP = 8;
 constexpr std::int32_t BUTTON_WIDTH = 84;
+
+s::gui::menuitem::MenuItem item(std::u16string_view text, std::int32_t command,
+                                bool checked = false) {
+  s::gui::menuitem::MenuItem entry;
+  entry.setText(text);
+  entry.setCommandId(command);
+  entry.setChecked(checked);
+  return entry;
+}
+
+s::gui::menuitem::MenuItem separator() {
+  s::gui::menuitem::MenuItem entry;
+  entry.setSeparator(true);
+  return entry;
+}
+
+void buildCombo(win::ComboBox& combo) {
+  using s::gui::combobox::ComboBoxItem;
+  auto add = [&](std::u16string_view text, std::int32_t value, std::int32_t style) {
+    ComboBoxItem* entry = ComboBoxItem::make(text, value);
+    entry->setListStyle(style);
+    combo.addItem(entry);
+  };
+  add(u"Variants", 0, s::gui::combobox::LIST_HEADER);
+  add(u"Hue", 1, 0);
+  add(u"Saturation", 2, 0);
+  add(u"Brightness", 3, 0);
+  add(u"", 4, s::gui::combobox::LIST_SEPARATOR);
+  add(u"Bold item", 5, s::gui::combobox::LIST_BOLD);
+  add(u"Grey item", 6, s::gui::combobox::LIST_GREY);
+  combo.selectIndex(1, false);
+}
 
 }  // namespace
 
@@ -55,7 +92,19 @@ struct ControlsPanel::Parts {
   Owned<win::TextField> count = obtainOwned<win::TextField>();
   Owned<win::TextField> password = obtainOwned<win::TextField>();
   Owned<win::TextField> readOnly = obtainOwned<win::TextField>();
+  Owned<win::MenuEx> bar = obtainOwned<win::MenuEx>();
+  Owned<win::PopupMenu> fileMenu = obtainOwned<win::PopupMenu>();
+  Owned<win::PopupMenu> viewMenu = obtainOwned<win::PopupMenu>();
+  Owned<win::PopupMenu> skinMenu = obtainOwned<win::PopupMenu>();
+  Owned<win::PopupMenu> aboutMenu = obtainOwned<win::PopupMenu>();
+  Owned<win::ComboBox> combo = obtainOwned<win::ComboBox>();
 };
+
+namespace {
+
+void buildMenus(ControlsPanel::Parts& p);
+
+}  // namespace
 
 ControlsPanel::ControlsPanel() : parts_(std::make_unique<Parts>()) {
   Parts& p = *parts_;
@@ -68,6 +117,9 @@ ControlsPanel::ControlsPanel() : parts_(std::make_unique<Parts>()) {
     row->alignMiddle();
     row->setTransparent(false);
   }
+
+  buildMenus(p);
+  p.panel->add(p.bar.get());
 
   p.title->setText(u"Controls: hover, press, type, drag");
   p.title->setBold(true);
@@ -135,6 +187,9 @@ ControlsPanel::ControlsPanel() : parts_(std::make_unique<Parts>()) {
     field->setFixedSize(150, -1);
     p.fields->add(field);
   }
+  buildCombo(*p.combo);
+  p.combo->setFixedSize(150, -1);
+  p.fields->add(p.combo.get());
   p.panel->add(p.fields.get());
 
   p.group->setTitle(u"Colour variants");
@@ -150,7 +205,41 @@ ControlsPanel::ControlsPanel() : parts_(std::make_unique<Parts>()) {
   p.status->setResizer(true);
 }
 
+namespace {
+
+void buildMenus(ControlsPanel::Parts& p) {
+  p.fileMenu->setTitle(u"File");
+  p.fileMenu->addItem(item(u"Open…", 101));
+  p.fileMenu->addItem(item(u"Close", 102));
+  p.viewMenu->setTitle(u"View");
+  p.viewMenu->addItem(item(u"Keep on Top", 201, true));
+  p.viewMenu->addItem(item(u"Small View", 202));
+  p.viewMenu->addItem(separator());
+  p.skinMenu->setTitle(u"Skin");
+  p.skinMenu->addItem(item(u"White", 301, true));
+  p.skinMenu->addItem(item(u"Khaki", 302));
+  p.skinMenu->addItem(item(u"Yellow", 303));
+  p.viewMenu->addSubMenu(p.skinMenu.get());
+  p.viewMenu->addItem(item(u"Disabled item", 203));
+  p.viewMenu->enable(203, false);
+  p.aboutMenu->setTitle(u"About");
+  p.aboutMenu->addItem(item(u"Version", 401));
+  p.bar->addMenu(p.fileMenu.get());
+  p.bar->addMenu(p.viewMenu.get());
+  p.bar->addMenu(p.aboutMenu.get());
+  p.bar->setLastRight(true);
+}
+
+}  // namespace
+
 ControlsPanel::~ControlsPanel() = default;
+
+void ControlsPanel::openMenu() {
+  parts_->bar->openMenu(1);
+}
+void ControlsPanel::openCombo() {
+  parts_->combo->openList();
+}
 
 win::Box& ControlsPanel::box() {
   return *parts_->panel;

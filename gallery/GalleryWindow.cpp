@@ -144,7 +144,7 @@ void addPicture(GalleryTree& tree, Gallery& gallery, s::gui::drawer::ISkin& skin
 
 int runWindow(s::gui::native::INativeToolkit& toolkit, Gallery& gallery,
               s::gui::drawer::ISkin& skin, std::u16string_view title, bool controlsOnly,
-              std::ostream& err) {
+              std::string_view open, std::ostream& err) {
   GalleryTree tree;
   if (!tree.window || !tree.painter || !tree.picture || !tree.strip) {
     err << "tintery-gallery: out of memory\n";
@@ -166,6 +166,16 @@ int runWindow(s::gui::native::INativeToolkit& toolkit, Gallery& gallery,
     window.setBounds(WINDOW_X, WINDOW_Y, window.getPreferredWidth(), window.getPreferredHeight());
     window.setVisible(true, false);
   });
+  // Opened after the window has shown, from the thread's queue: the menu
+  // and the list run their own loop there until they close.
+  ControlsPanel& controls = *tree.controls;
+  if (open == "menu") window.getUiThread()->post([&controls] { controls.openMenu(); });
+  if (open == "combo") window.getUiThread()->post([&controls] { controls.openCombo(); });
+  if (open == "message") {
+    window.showMessage(s::gui::IWindow::MESSAGE_WARNING, u"Tintery",
+                       u"The output folder is inaccessible or write-protected.\r\n"
+                       u"\"/media/kim/Fotos/Urlaub 2026\"");
+  }
   window.waitUntilClosed();
   // The controls let go of their native windows on the window's thread.
   window.getNativeWindow()->handle()->call([&](s::gui::native::INativeWindow&) {

@@ -19,10 +19,12 @@ class Gallery;
 // by its frame. Its content is a live component tree: the gallery picture in
 // a box, and below it a strip of the theme's colours as boxes in a flow
 // layout that re-flows as the window is resized, then the live controls
-// (only those with `controlsOnly`). Returns once the window
+// (only those with `controlsOnly`); `open` ("menu", "combo" or "message")
+// opens the View menu, the choice box's list or a message box once the
+// window shows. Returns once the window
 // has closed (0), or says on `err` why no window could be opened (1).
 int runWindow(s::gui::native::INativeToolkit& toolkit, Gallery& gallery,
               s::gui::drawer::ISkin& skin, std::u16string_view title, bool controlsOnly,
-              std::ostream& err);
+              std::string_view open, std::ostream& err);
 
 }  // namespace tintery::gallery

@@ -10,7 +10,8 @@ namespace tintery::gallery {
 namespace {
 
 constexpr std::string_view USAGE =
-    "Usage: tintery-gallery [--theme NAME] [--controls] [--screenshot FILE.png]\n"
+    "Usage: tintery-gallery [--theme NAME] [--controls] [--open menu|combo|message]\n"
+    "                       [--screenshot FILE.png]\n"
     "       tintery-gallery --list-themes\n"
     "\n"
     "Shows every glyph, drawer and layout of the window toolkit in one window.\n"
@@ -20,6 +21,9 @@ constexpr std::string_view USAGE =
     "  --screenshot FILE.png paint once without a window, write the picture as\n"
     "                        PNG and exit\n"
     "  --controls            only the live controls, in a window of their own size\n"
+    "  --open menu|combo|message\n"
+    "                        open the View menu, the choice box's list or a\n"
+    "                        message box at start\n"
     "  --list-themes         print the theme names, one a line\n"
     "  -h, --help            print this text\n";
 
@@ -80,6 +84,14 @@ ParseResult parseArguments(const std::vector<std::string_view>& arguments,
       result.options.listThemes = true;
     } else if (name == "--controls" && !attached) {
       result.options.controlsOnly = true;
+    } else if (name == "--open") {
+      const auto what = value();
+      if (!what) return result;
+      if (*what != "menu" && *what != "combo" && *what != "message") {
+        result.error = "--open takes menu, combo or message";
+        return result;
+      }
+      result.options.open = std::string(*what);
     } else if (name == "--theme") {
       themeWanted = value();
       if (!themeWanted) return result;

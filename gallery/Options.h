@@ -15,6 +15,10 @@ struct Options {
   // Only the live controls (in a window sized for them), not the drawers'
   // picture.
   bool controlsOnly = false;
+  // What to open once the window shows, for looking at: "menu" (the menu
+  // bar's View menu), "combo" (the choice box's list) or "message" (a
+  // message box); empty: nothing.
+  std::string open;
   bool listThemes = false;
   bool help = false;
 };

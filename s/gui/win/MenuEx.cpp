@@ -29,7 +29,9 @@ void MenuEx::clear() {
   fontsFrom_ = nullptr;
   if (hoverFont_ == nullptr) hoverFont_ = Font::obtain();
   hoverFont_->clear();
-  marginH_ = marginV_ = 0;
+  // Room around each title, so that titles stand apart and are easy to hit.
+  marginH_ = DEFAULT_MARGIN_H;
+  marginV_ = DEFAULT_MARGIN_V;
   singleButton_ = openOnHover_ = lastRight_ = specialLast_ = keptSwitch_ = false;
   fixedWidth_ = fixedHeight_ = widthPercent_ = heightPercent_ = -1;
   leftInset_ = topInset_ = rightInset_ = bottomInset_ = 0;

@@ -30,6 +30,8 @@ class PopupMenu;
 // (menubar/BarPointer.cpp).
 class MenuEx final : public thread::PooledObject<MenuEx, Control<IMenuEx>> {
  public:
+  static constexpr std::int32_t DEFAULT_MARGIN_H = 8;
+  static constexpr std::int32_t DEFAULT_MARGIN_V = 3;
   static constexpr base::ClassTagText CLASS_TAG = u"s_gui_win_MenuEx";
   using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
@@ -96,6 +98,9 @@ class MenuEx final : public thread::PooledObject<MenuEx, Control<IMenuEx>> {
   std::int32_t getOpenTitle() const { return open_; }
   // The time the reopen guard reads (the steady clock unless set).
   void setClock(Clock clock);
+  // Opens the drop-down of title `index` as a press on it does; returns
+  // once it has closed.
+  void openMenu(std::int32_t index) { openFrom(index); }
 
  protected:
   void paint(IDrawContext& dc, const drawer::DrawRect& client) override;
