@@ -77,6 +77,9 @@ class IPopupMenu : public events::IEventListener, public base::IObject, public t
   virtual void setDrawer(drawer::IMenu* drawer, bool owned) = 0;
   // The pop-up's background and frame colours.
   virtual void setColors(native::Color background, native::Color frame) = 0;
+  // Paints this menu and its sub-menus with a skin: its menu drawer (not
+  // owned; its fonts carry the text colours), background and frame colours.
+  virtual void applySkin(drawer::IMenu* drawer, native::Color background, native::Color frame) = 0;
 
   // Shows the menu with its top-left corner at the screen point (flipped
   // to the other side of the point where there is no room, and kept on the

@@ -213,6 +213,16 @@ void PopupMenu::setColors(native::Color background, native::Color frame) {
   frame_ = frame;
 }
 
+void PopupMenu::applySkin(drawer::IMenu* drawer, native::Color background, native::Color frame) {
+  if (drawer != nullptr) setDrawer(drawer, false);
+  setColors(background, frame);
+  for (MenuEntry& entry : entries_) {
+    if (entry.kind == MenuEntry::Kind::SUB_MENU && entry.subMenu != nullptr) {
+      entry.subMenu->applySkin(drawer, background, frame);
+    }
+  }
+}
+
 std::int32_t PopupMenu::popupAt(std::int32_t x, std::int32_t y, native::INativeWindow* owner) {
   return show(x, y, Placement::AT, native::PopupType::PopupMenu, owner);
 }

@@ -71,6 +71,7 @@ class PopupMenu final : public thread::PooledObject<PopupMenu, IPopupMenu> {
   void refreshTexts() override;
   void setDrawer(drawer::IMenu* drawer, bool owned) override;
   void setColors(native::Color background, native::Color frame) override;
+  void applySkin(drawer::IMenu* drawer, native::Color background, native::Color frame) override;
   std::int32_t popupAt(std::int32_t x, std::int32_t y, native::INativeWindow* owner) override;
   std::int32_t popupAbove(std::int32_t x, std::int32_t y, native::INativeWindow* owner) override;
   std::int32_t dropDownAt(std::int32_t x, std::int32_t y, native::INativeWindow* owner) override;

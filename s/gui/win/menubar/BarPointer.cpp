@@ -91,7 +91,9 @@ void MenuEx::openFrom(std::int32_t index) {
     }
     if (drawer::ISkin* theme = skin(); theme != nullptr && theme->getWindow() != nullptr) {
       const drawer::IBorder* frame = theme->getWindow();
-      menu->setColors(frame->getColor(drawer::window::win::WINDOW_BACKGROUND),
+      // The skin's menu drawer writes the items in its text colours, which
+      // read well on the skin's background.
+      menu->applySkin(theme->getMenu(), frame->getColor(drawer::window::win::WINDOW_BACKGROUND),
                       frame->getColor(drawer::window::win::WINDOW_FRAME));
     }
     const drawer::DrawRect title = getTitleRect(next);
