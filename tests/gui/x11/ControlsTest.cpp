@@ -226,9 +226,13 @@ TEST_F(ControlsX11, ButtonAutoRepeat) {
   using std::chrono::milliseconds;
   const auto first = std::chrono::duration_cast<milliseconds>(seen[1].at - seen[0].at);
   EXPECT_GE(first.count(), 590);  // 500 ms delay, then the first 100 ms tick
+  // The ticks come a period apart: on average at least 100 ms (each one
+  // may be handled a little late, never early).
+  const auto repeats = std::chrono::duration_cast<milliseconds>(seen.back().at - seen[1].at);
+  EXPECT_GE(repeats.count(), 100 * static_cast<long>(seen.size() - 2) - 5);
   for (std::size_t i = 2; i < seen.size(); ++i) {
     const auto gap = std::chrono::duration_cast<milliseconds>(seen[i].at - seen[i - 1].at);
-    EXPECT_GE(gap.count(), 90) << "repeat " << i;
+    EXPECT_GE(gap.count(), 50) << "repeat " << i;
   }
 
   moveTo(up, 200, 10);
