@@ -13,6 +13,19 @@ MeasuringFactory& factory() {
   return installed;
 }
 
+// Set when the thread's context has gone with the thread's other objects:
+// objects destroyed after it (pooled ones at exit) then measure nothing. A
+// plain flag needs no destruction, so it can still be read then.
+thread_local bool contextGone = false;
+
+struct ThreadContext {
+  std::unique_ptr<IDrawContext> context;
+  ~ThreadContext() {
+    context.reset();
+    contextGone = true;
+  }
+};
+
 }  // namespace
 
 void installMeasuring(MeasuringFactory made) {
@@ -21,7 +34,9 @@ void installMeasuring(MeasuringFactory made) {
 }
 
 IDrawContext* measuringContext() {
-  thread_local std::unique_ptr<IDrawContext> context;
+  if (contextGone) return nullptr;
+  thread_local ThreadContext holder;
+  std::unique_ptr<IDrawContext>& context = holder.context;
   if (context == nullptr) {
     MeasuringFactory make;
     {

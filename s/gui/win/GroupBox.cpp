@@ -11,8 +11,10 @@ GroupBox::GroupBox() {
 }
 
 GroupBox::~GroupBox() {
-  clear();
-  removePart(box_);
+  // Lets go of the parts (and the native windows) without setting the box
+  // up again as clear() does.
+  Composite::clear();
+  drawer_.reset();
   box_->recycle();
   disabledFont_->recycle();
 }
