@@ -87,6 +87,17 @@ TEST(EmbeddedPack, HoldsTheThirtyFourLanguagesInMenuOrder) {
     // twelve are complete.
     EXPECT_EQ(language->getTrueName().ends_with(u" (Partial)"), i >= 12) << expected[i][1];
   }
+  // Shown names are written as their speakers write them.
+  auto shown = [&](std::u16string_view engName) {
+    for (int i = 0; i < localizer->getLanguageCount(); ++i) {
+      if (localizer->getLanguage(i)->getEngName() == engName) {
+        return std::u16string(localizer->getLanguage(i)->getTrueName());
+      }
+    }
+    return std::u16string();
+  };
+  EXPECT_EQ(shown(u"Czech"), u"\u010Ce\u0161tina (Partial)");
+  EXPECT_EQ(shown(u"Portuguese_Brazilian"), u"Portugu\u00EAs Brasileiro (Partial)");
 }
 
 // Every language holds a text for every entry of the pack (its own or the
