@@ -36,6 +36,7 @@ void Box::clear() {
   minClientWidth_ = minClientHeight_ = 0;
   preferredClientWidth_ = preferredClientHeight_ = 0;
   widthPercent_ = heightPercent_ = -1;
+  stretchWidth_ = stretchHeight_ = false;
   fixedWidth_ = fixedHeight_ = -1;
   leftInset_ = rightInset_ = topInset_ = bottomInset_ = 0;
   minWidthFloor_ = -1;
@@ -100,13 +101,15 @@ int32_t Box::getMinClientHeight() const {
 int32_t Box::getPreferredWidth() const {
   if (fixedWidth_ >= 0) return fixedWidth_;
   if (widthPercent_ >= 0) return percentOf(parentClientWidth(), widthPercent_, 0);
-  return insetsH() + max(preferredClientWidth_, minClientWidth_);
+  const int32_t natural = insetsH() + max(preferredClientWidth_, minClientWidth_);
+  return stretchWidth_ ? max(natural, parentClientWidth()) : natural;
 }
 
 int32_t Box::getPreferredHeight() const {
   if (fixedHeight_ >= 0) return fixedHeight_;
   if (heightPercent_ >= 0) return percentOf(parentClientHeight(), heightPercent_, 0);
-  return insetsV() + max(preferredClientHeight_, minClientHeight_);
+  const int32_t natural = insetsV() + max(preferredClientHeight_, minClientHeight_);
+  return stretchHeight_ ? max(natural, parentClientHeight()) : natural;
 }
 
 int32_t Box::getPreferredClientWidth() const {
@@ -114,7 +117,7 @@ int32_t Box::getPreferredClientWidth() const {
   if (widthPercent_ >= 0) {
     return nonNegative(percentOf(parentClientWidth(), widthPercent_, insetsH()));
   }
-  return max(preferredClientWidth_, minClientWidth_);
+  return nonNegative(getPreferredWidth() - insetsH());
 }
 
 int32_t Box::getPreferredClientHeight() const {
@@ -122,7 +125,7 @@ int32_t Box::getPreferredClientHeight() const {
   if (heightPercent_ >= 0) {
     return nonNegative(percentOf(parentClientHeight(), heightPercent_, insetsV()));
   }
-  return max(preferredClientHeight_, minClientHeight_);
+  return nonNegative(getPreferredHeight() - insetsV());
 }
 
 void Box::fillParent() {

@@ -94,6 +94,13 @@ class Box final : public thread::PooledObject<Box, Component<IBox>> {
   void setAcceptFiles(bool on) override;
   void addDropListener(events::IEventListener* listener) override;
   const str::StrArray* getDroppedFiles() const override { return &droppedFiles_; }
+  // The box would take its parent's whole client width (height) where the
+  // layout has room, yet needs no more than its children: a percent size
+  // forces its share, a stretching box only takes what is left.
+  void setStretch(bool width, bool height) {
+    stretchWidth_ = width;
+    stretchHeight_ = height;
+  }
   // How many entries of the last drop named no local file.
   std::int32_t getDroppedOtherCount() const { return droppedOthers_; }
   void setAcceptUrls(bool on) override;
@@ -190,6 +197,8 @@ class Box final : public thread::PooledObject<Box, Component<IBox>> {
   Listeners layoutListeners_;
   str::StrArray droppedFiles_;
   std::int32_t droppedOthers_ = 0;
+  bool stretchWidth_ = false;
+  bool stretchHeight_ = false;
   std::u16string droppedUrl_;
   std::int32_t wheelLines_;
   bool acceptFiles_;

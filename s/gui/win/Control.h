@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -126,14 +127,31 @@ class Control : public Component<Interface>, protected native::IMessageHook {
   std::int32_t getMinHeight() const override { return measuredMin().height; }
   std::int32_t getMinClientWidth() const override { return getMinWidth(); }
   std::int32_t getMinClientHeight() const override { return getMinHeight(); }
-  std::int32_t getPreferredWidth() const override { return measuredPreferred().width; }
-  std::int32_t getPreferredHeight() const override { return measuredPreferred().height; }
+  std::int32_t getPreferredWidth() const override {
+    const std::int32_t measured = measuredPreferred().width;
+    const IComponent* parent = this->getParent();
+    return fillWidth_ && parent != nullptr ? std::max(measured, parent->getClientWidth())
+                                           : measured;
+  }
+  std::int32_t getPreferredHeight() const override {
+    const std::int32_t measured = measuredPreferred().height;
+    const IComponent* parent = this->getParent();
+    return fillHeight_ && parent != nullptr ? std::max(measured, parent->getClientHeight())
+                                            : measured;
+  }
   std::int32_t getPreferredClientWidth() const override { return getPreferredWidth(); }
   std::int32_t getPreferredClientHeight() const override { return getPreferredHeight(); }
   // A fixed width or height (-1: measured).
   void setFixedSize(std::int32_t width, std::int32_t height) {
     fixedWidth_ = width;
     fixedHeight_ = height;
+    relayout();
+  }
+  // The control would take its parent's whole client width (height) when
+  // the layout has room for it; it still needs no more than it measures.
+  void setFillParent(bool width, bool height) {
+    fillWidth_ = width;
+    fillHeight_ = height;
     relayout();
   }
 
@@ -151,6 +169,7 @@ class Control : public Component<Interface>, protected native::IMessageHook {
     textId_ = -1;
     tracker_ = control::PressTracker{};
     fixedWidth_ = fixedHeight_ = -1;
+    fillWidth_ = fillHeight_ = false;
     // Controls show the window's skin behind them unless given a colour.
     this->setTransparent(false);
   }
@@ -432,6 +451,8 @@ class Control : public Component<Interface>, protected native::IMessageHook {
   control::PressTracker tracker_;
   std::int32_t fixedWidth_ = -1;
   std::int32_t fixedHeight_ = -1;
+  bool fillWidth_ = false;
+  bool fillHeight_ = false;
   std::int32_t pointerScreenX_ = 0;
   std::int32_t pointerScreenY_ = 0;
 };

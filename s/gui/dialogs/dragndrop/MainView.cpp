@@ -81,6 +81,7 @@ void MainView::build() {
   buildOptionsColumn();
   p.main->add(p.dropColumn.get());
   p.main->add(p.optionsColumn.get());
+  p.aboveStatus->setVertical();
   p.aboveStatus->setFixedHeight(ABOVE_STATUS);
 
   win::Box& content = *window.getContent();
@@ -105,17 +106,22 @@ void MainView::buildDropColumn() {
   p.keepOnTop->setTextId(TEXT_KEEP_ON_TOP);
   p.keepOnTop->addCheckedListener(&dialog_);
   p.keepOnTop->addUncheckedListener(&dialog_);
+  p.aboveKeepOnTop->setVertical();
+  p.belowKeepOnTop->setVertical();
   p.dropColumn->add(p.aboveKeepOnTop.get());
   p.dropColumn->add(p.keepOnTop.get());
   p.dropColumn->add(p.belowKeepOnTop.get());
 
   // The drop area takes the files; the group box and its lines inside let
   // them through to it.
-  p.dropArea->useColumnLayout();
-  p.dropArea->fillParent();
+  // A pile: its least height is the group's least height, whatever the
+  // group has grown to.
+  p.dropArea->usePileLayout();
+  p.dropArea->setStretch(true, true);
   p.dropArea->setAcceptFiles(true);
   p.dropArea->addDropListener(&dialog_);
   p.dropBox->setTitleId(TEXT_DROP_BOX);
+  p.dropBox->setFillParent(true, true);
   const std::int32_t lines[5] = {-1, TEXT_DROP_HERE, -1, TEXT_FORMATS, -1};
   IBox* group = p.dropBox->getBox();
   group->useColumnLayout();
@@ -136,6 +142,7 @@ void MainView::buildDropColumn() {
 void MainView::buildOptionsColumn() {
   Parts& p = *parts_;
   p.optionsColumn->useColumnLayout();
+  p.optionsColumn->setStretch(true, false);
   p.optionsColumn->setLeftInset(OPTIONS_LEFT_INSET);
   p.optionsColumn->setVerticalGap(0);
 
@@ -182,6 +189,7 @@ void MainView::buildStatusBar() {
   p.progressArea->alignMiddle();
   p.progress->setRange(0, 1000);
   p.progress->setFixedSize(PROGRESS_WIDTH, 12);
+  p.beforeCancel->setHorizontal();
   p.beforeCancel->setFixedWidth(PROGRESS_GAP);
   p.cancel->setText(u"#Close");
   p.cancel->setFixedSize(CANCEL_WIDTH, CANCEL_WIDTH);
@@ -190,11 +198,14 @@ void MainView::buildStatusBar() {
   p.progressArea->add(p.beforeCancel.get());
   p.progressArea->add(p.cancel.get());
   p.progressArea->setVisible(false, false);
+  p.progressArea->setFixedWidth(0, false);
 
+  p.statusText->setFillParent(true, false);
   p.statusRow->add(p.statusText.get());
   p.statusRow->add(p.secondText.get());
   p.statusRow->add(p.makerArea.get());
   p.statusRow->add(p.progressArea.get());
+  p.statusRow->setStretch(true, false);
   p.statusBar->setContent(p.statusRow.get(), false);
   p.statusBar->setResizer(true);
 }
@@ -253,7 +264,7 @@ void MainView::applyView(bool compact) {
     p.main->useColumnLayout();
     p.main->setVerticalGap(COLUMN_GAP_STACKED);
     p.dropColumn->setWidthPercent(100, false);
-    p.dropColumn->setHeightPercent(100, false);
+    p.dropColumn->setStretch(true, true);
     p.dropColumn->setMinWidthFloor(0);
     p.aboveKeepOnTop->setFixedHeight(0);
     p.belowKeepOnTop->setFixedHeight(0);
@@ -263,7 +274,7 @@ void MainView::applyView(bool compact) {
     p.main->useRowLayout();
     p.main->setHorizontalGap(COLUMN_GAP_SIDE_BY_SIDE);
     p.dropColumn->setWidthPercent(-1, false);
-    p.dropColumn->setHeightPercent(100, false);
+    p.dropColumn->setStretch(false, true);
     p.dropColumn->setMinWidthFloor(dialog_.dropColumnMinWidth());
     p.aboveKeepOnTop->setFixedHeight(KEEP_ON_TOP_ABOVE_LARGE);
     p.belowKeepOnTop->setFixedHeight(KEEP_ON_TOP_BELOW_LARGE);
@@ -271,7 +282,15 @@ void MainView::applyView(bool compact) {
     p.viewButton->setTextId(TEXT_MINIMIZE);
   }
   p.panel->setVisible(!compact, false);
-  p.main->fillParent();
+  if (p.panel->isContainer()) {
+    // Collapsed to nothing in the compact view, so that its size counts
+    // for nothing there.
+    auto* panel = static_cast<IBox*>(p.panel);
+    panel->setCollapsedWidth(compact);
+    panel->setCollapsedHeight(compact);
+    panel->setFixedHeight(compact ? 0 : -1, false);
+  }
+  p.main->setStretch(true, true);
   p.main->resumeLayout();
   dialog_.getWindow().invalidateLayout();
 }

@@ -15,10 +15,12 @@ constexpr std::int32_t NOTE_SHOWN_MS = 6000;
 
 void MainView::showProgressArea(bool running) {
   Parts& p = *parts_;
-  p.statusRow->suspendLayout();
+  // The area not in use is collapsed to no width, so that the status text
+  // keeps the room.
+  p.makerArea->setFixedWidth(running ? 0 : -1, false);
   p.makerArea->setVisible(!running, false);
+  p.progressArea->setFixedWidth(running ? -1 : 0, false);
   p.progressArea->setVisible(running, false);
-  p.statusRow->resumeLayout();
   p.statusRow->doLayout();
 }
 

@@ -64,6 +64,7 @@ OptionsPanel::OptionsPanel() = default;
 void OptionsPanel::build(map::IMappedData& settings,
                          const std::function<std::u16string(std::u16string_view)>& sectionOf) {
   pile_->usePileLayout();
+  pile_->setStretch(true, false);
   for (std::int32_t i = 0; i < MODES; ++i) {
     ModePanel& m = mode(i);
     const std::u16string section = sectionOf(settingsSection(i + 1));
@@ -71,9 +72,10 @@ void OptionsPanel::build(map::IMappedData& settings,
     m.column->useColumnLayout();
     m.column->setVerticalGap(PANEL_GAP);
     m.column->setInsets(PANEL_INSET, PANEL_INSET, PANEL_INSET, PANEL_INSET);
-    m.column->fillParent();
+    m.column->setStretch(true, false);
 
     m.countGroup->setTitleId(TEXT_HOW_MANY);
+    m.countGroup->setFillParent(true, false);
     m.countRow->useRowLayout();
     m.countRow->alignLeft();
     m.countRow->alignMiddle();
@@ -89,6 +91,7 @@ void OptionsPanel::build(map::IMappedData& settings,
 
     const bool maximum = settings.getBool(section, u"InMaximumRange", DEFAULT_MAXIMUM[i]);
     m.rangeGroup->setTitleId(TEXT_RANGE);
+    m.rangeGroup->setFillParent(true, false);
     m.rangeGroup->getBox()->useColumnLayout();
     m.maximum->setTextId(TEXT_MAXIMUM);
     m.maximum->setChecked(maximum, false);
@@ -96,6 +99,7 @@ void OptionsPanel::build(map::IMappedData& settings,
     m.limited->setChecked(!maximum, false);
     m.limitedRow->useRowLayout();
     m.limitedRow->alignMiddle();
+    m.gap->setHorizontal();
     m.gap->setFixedWidth(LIMITED_GAP);
     m.plusMinus->setText(u"\u00B1 ");
     m.percent->setFixedSize(FIELD_WIDTH, -1);
