@@ -266,6 +266,16 @@ TEST_F(SingleInstanceProcessTest, SecondaryTakesOverWhenThePrimaryEndsMidRequest
   pollfd pending{listening.get(), POLLIN, 0};
   ASSERT_EQ(::poll(&pending, 1, 20'000), 1);  // the starter has connected
 
+  // Its connection is dropped unanswered while the lock is still held (a
+  // primary closes its socket just before it lets go of the lock): the
+  // starter tries again rather than give up, and connects anew.
+  listening.reset();
+  ::unlink(address.path.c_str());
+  listening = s::app::win::bindListening(address);
+  ASSERT_TRUE(listening.valid());
+  pending = {listening.get(), POLLIN, 0};
+  ASSERT_EQ(::poll(&pending, 1, 20'000), 1);
+
   // The primary ends as SingleInstance does: socket file, socket, lock.
   ::unlink(address.path.c_str());
   listening.reset();
