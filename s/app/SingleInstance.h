@@ -32,6 +32,8 @@ struct InstanceOptions {
 // else is a secondary and hands its request to the primary with forward().
 // The lock alone decides, so two copies starting together, or after a crash
 // that left the files behind, can never both be primary.
+//
+// One thread uses the object; only `onRequest` runs on the listener's thread.
 class SingleInstance {
  public:
   enum class Role { None, Primary, Secondary, Failed };
@@ -59,13 +61,15 @@ class SingleInstance {
   Forward forward(const Request& request, std::chrono::milliseconds timeout);
 
   // Primary: starts the thread that takes the secondaries' requests and calls
-  // `onRequest` on that thread for each (the caller posts it to its window).
-  // Connections made before this wait in the socket's backlog. False when this
-  // object is not the primary or already listens.
+  // `onRequest` on that thread for each (the caller posts it to its window;
+  // it must not wait for the thread that will stop the listener). Connections
+  // made before this wait in the socket's backlog. False when this object is
+  // not the primary or listen() was called already since acquire().
   bool listen(std::function<void(Request)> onRequest);
-  // Ends the listening thread promptly. The socket stays (later secondaries
-  // wait in the backlog until their deadline) until the object goes, which
-  // removes the socket file and then releases the lock.
+  // Ends the listening thread promptly (from inside `onRequest`: after that
+  // call returns). The socket stays (later secondaries wait in the backlog
+  // until their deadline) until the object goes, which removes the socket
+  // file and then releases the lock.
   void stop();
 
   Role role() const { return role_; }
