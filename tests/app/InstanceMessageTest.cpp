@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ using s::app::win::encodeRequest;
 using s::app::win::makeRequest;
 using s::app::win::MESSAGE_HEADER_BYTES;
 using s::app::win::Request;
+using s::app::win::takeStartupId;
 
 std::string u32(std::uint32_t value) {
   std::string out;
@@ -72,6 +74,15 @@ TEST(InstanceRequest, ArgumentsKeepTheirOrderAndBytes) {
   EXPECT_EQ(request.paths, expected);
   EXPECT_EQ(request.startupId, "launch-7");
   EXPECT_TRUE(makeRequest({"a.png"}, "", "").paths.empty());
+}
+
+// The launcher's id belongs to this start only: programs started later must
+// not find it.
+TEST(InstanceRequest, StartupIdIsTakenOutOfTheEnvironment) {
+  ASSERT_EQ(::setenv("DESKTOP_STARTUP_ID", "files_TIME1234", 1), 0);
+  EXPECT_EQ(takeStartupId(), "files_TIME1234");
+  EXPECT_EQ(std::getenv("DESKTOP_STARTUP_ID"), nullptr);
+  EXPECT_EQ(takeStartupId(), "");
 }
 
 TEST(InstanceMessage, RoundTripKeepsOddBytesAndEmptyLists) {
