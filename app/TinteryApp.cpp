@@ -1,11 +1,14 @@
 #include "app/TinteryApp.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "s/app/AppBase.h"
 #include "s/app/AppWindow.h"
+#include "s/app/InstanceMessage.h"
+#include "s/app/SingleInstance.h"
 #include "s/gui/win/Window.h"
 #include "s/image/gui/dialogs/tintery/Dialog.h"
 #include "s/str/Utf.h"
@@ -15,27 +18,18 @@ namespace tintery::app {
 
 namespace {
 
-constexpr std::u16string_view MAIN_WINDOW = u"MainWindow";
+using namespace std::chrono_literals;
 
-// Files on the command line as absolute paths, so that a relative name
-// means the folder the program was started in.
-std::vector<std::u16string> commandLineFiles(
-    const s::process::commandline::win::CommandLine& commandLine) {
-  std::vector<std::u16string> files;
-  std::string cwd;
-  for (const std::string& file : commandLine.getFiles()) {
-    std::string path = file;
-    if (!path.empty() && path.front() != '/') {
-      if (cwd.empty()) {
-        char* here = ::getcwd(nullptr, 0);
-        if (here != nullptr) cwd = here;
-        std::free(here);
-      }
-      path = cwd + "/" + path;
-    }
-    files.push_back(s::str::nativeToUtf16(path));
-  }
-  return files;
+constexpr std::u16string_view MAIN_WINDOW = u"MainWindow";
+// How long a second start waits for the running window to take its files.
+constexpr std::chrono::milliseconds FORWARD_TIMEOUT = 5s;
+
+std::vector<std::u16string> toPaths(const std::vector<std::string>& paths) {
+  std::vector<std::u16string> converted;
+  converted.reserve(paths.size());
+  for (const std::string& path : paths)
+    converted.push_back(s::str::nativeToUtf16(path));
+  return converted;
 }
 
 void reportNoDisplay(std::ostream& err) {
@@ -45,6 +39,18 @@ void reportNoDisplay(std::ostream& err) {
                                                  : std::string(" (DISPLAY is not set)"))
       << ".\ntintery needs a desktop session; tintery-cli converts files without one "
          "(see tintery-cli --help).\n";
+}
+
+// What another start of the program asks: its files are converted as if
+// dropped (ignored while a run is active), and the window comes to the
+// front. Runs on the window's thread.
+void takeRequest(s::image::gui::dialogs::tintery::Dialog& dialog,
+                 const s::app::win::Request& request) {
+  s::gui::win::Window& window = dialog.getWindow();
+  if (window.isClosed()) return;
+  if (window.isMinimized() || window.isIconized()) window.restore();
+  window.activate();
+  if (!request.paths.empty()) dialog.addDroppedFiles(toPaths(request.paths));
 }
 
 }  // namespace
@@ -57,7 +63,22 @@ int runTintery(int argc, const char* const* argv, std::ostream& err,
     return EXIT_NO_DISPLAY;
   }
   s::process::commandline::win::CommandLine commandLine(argc, argv);
-  const std::vector<std::u16string> files = commandLineFiles(commandLine);
+  const s::app::win::Request request = s::app::win::makeRequest(
+      commandLine.getFiles(), s::app::win::currentFolder(), s::app::win::takeStartupId());
+
+  // One window per user and display: a second start hands its files over.
+  s::app::win::SingleInstance instance;
+  switch (s::app::win::startOrForward(instance, display, request, FORWARD_TIMEOUT)) {
+    case s::app::win::StartDecision::Delivered:
+      return EXIT_OK;
+    case s::app::win::StartDecision::NoAnswer:
+      err << "tintery: another tintery window is running on this display but does not answer\n";
+      return EXIT_NO_DISPLAY;
+    case s::app::win::StartDecision::RunAsPrimary:
+    case s::app::win::StartDecision::RunAlone:
+      break;
+  }
+
   s::app::win::AppBase base(std::move(commandLine), s::xml::MappedData::defaultFilePath());
   if (!base.isUsable()) {
     err << "tintery: the language pack or the settings could not be loaded\n";
@@ -69,11 +90,19 @@ int runTintery(int argc, const char* const* argv, std::ostream& err,
     reportNoDisplay(err);
     return EXIT_NO_DISPLAY;
   }
-  if (!files.empty()) {
-    s::gui::win::Window& window = dialog.getWindow();
-    window.getUiThread()->post([&dialog, files] { dialog.addFiles(files); });
+  s::gui::win::Window& window = dialog.getWindow();
+  if (!request.paths.empty()) {
+    window.getUiThread()->post([&dialog, &request] { takeRequest(dialog, request); });
   }
-  dialog.getWindow().waitUntilClosed();
+  if (instance.role() == s::app::win::SingleInstance::Role::Primary) {
+    instance.listen([&window, &dialog](s::app::win::Request other) {
+      window.getUiThread()->post(
+          [&dialog, other = std::move(other)] { takeRequest(dialog, other); });
+    });
+  }
+  window.waitUntilClosed();
+  // No request may reach the window once it is going.
+  instance.stop();
   dialog.shutdown();
   return EXIT_OK;
 }

@@ -123,7 +123,7 @@ void Dialog::onEvent(base::IObject* source, std::int32_t code) {
     }
   }
   if (view_->isDropArea(source) && code == events::FILES_DROPPED) {
-    filesDropped();
+    addDroppedFiles(view_->droppedFiles(), view_->droppedOtherCount());
     return;
   }
   if (view_->isCancelButton(source)) {
@@ -133,12 +133,11 @@ void Dialog::onEvent(base::IObject* source, std::int32_t code) {
   view_->controlEvent(source, code);
 }
 
-void Dialog::filesDropped() {
-  const DropSorting sorted = sortDrop(view_->droppedFiles(), view_->droppedOtherCount(),
-                                      [this](std::u16string_view path) { return takesFile(path); });
-  lang::Localizer* texts = window_->getLocalizer();
-  dropNote_ = dropNote(sorted, texts);
-  if (running_) return;  // a drop during a run is ignored, note and all
+void Dialog::addDroppedFiles(const std::vector<std::u16string>& paths, std::int32_t otherEntries) {
+  if (view_ == nullptr || running_) return;  // a drop during a run is ignored
+  const DropSorting sorted =
+      sortDrop(paths, otherEntries, [this](std::u16string_view path) { return takesFile(path); });
+  dropNote_ = dropNote(sorted, window_->getLocalizer());
   view_->setSecondText(dropNote_);
   if (sorted.files.empty()) {
     view_->showStatusNote(dropNote_);

@@ -82,6 +82,11 @@ class Dialog : public base::IObject, public events::IEventListener, public threa
   // Queues a batch of dropped paths and starts a run; a batch that comes
   // while a run is active is ignored. The window's thread only.
   void addFiles(const std::vector<std::u16string>& paths);
+  // Paths dropped on the window (or handed over by another start of the
+  // program): folders and entries that are no local files are left out and
+  // noted in the status bar, the rest goes to addFiles. The window's thread
+  // only.
+  void addDroppedFiles(const std::vector<std::u16string>& paths, std::int32_t otherEntries = 0);
   // Whether the folder the variants of `path` go to can be written; shows
   // the message with the folder otherwise. The window's thread only.
   bool checkOutputFolder(std::u16string_view path);
@@ -149,7 +154,6 @@ class Dialog : public base::IObject, public events::IEventListener, public threa
   void statusUpdated(std::int64_t total, std::int64_t done, std::u16string_view text);
   void statusEnded();
   void closeRequested();
-  void filesDropped();
 
   app::IAppWindow& record_;
   thread::Owned<win::Window> window_;
