@@ -156,9 +156,13 @@ TEST_F(XdndLinkTest, LinkOntoBoxesWithoutUrlsIsRefused) {
   EXPECT_FALSE(finished.accepted);
   EXPECT_EQ(finished.requestedTypes, std::vector<std::string>{"text/uri-list"});
 
+  // The files-only box hears of the drop (no file, one other entry), so
+  // that it can say why nothing happens; the source hears it was refused.
   const Heard result = heard(files);
   EXPECT_TRUE(result.urls.empty());
-  EXPECT_TRUE(result.drops.empty());
+  EXPECT_EQ(result.drops.size(), 1u);
+  EXPECT_TRUE(result.files.empty());
+  onUi([&] { EXPECT_EQ(files->getDroppedOtherCount(), 1); });
 }
 
 // A list of web addresses (no file among them) is a link: the first entry

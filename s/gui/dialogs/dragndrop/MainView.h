@@ -86,6 +86,10 @@ class MainView {
   std::int32_t progressPosition() const;
 
   struct Parts;
+  // The components (MainViewParts.h), for tests that look at them.
+  Parts& parts() { return *parts_; }
+  // Runs a menu command as the menu bar would.
+  void runCommand(std::int32_t id) { command(id); }
 
  private:
   void buildMenus();

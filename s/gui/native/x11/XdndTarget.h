@@ -99,8 +99,9 @@ class XdndTarget {
   void request(Atom type);
   // The data of the current request has come (empty when it failed).
   void received(std::string data);
-  // Delivers to the window under the drop point and ends the drop.
-  void deliver(NativeMessage& message, Atom action);
+  // Delivers to the window under the drop point and ends the drop, as
+  // accepted when the window took it and `acceptable`.
+  void deliver(NativeMessage& message, Atom action, bool acceptable = true);
 
   UiThread& thread_;
   Stage stage_ = Stage::IDLE;

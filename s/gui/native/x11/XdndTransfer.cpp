@@ -136,13 +136,16 @@ void XdndTarget::received(std::string data) {
       // A list without local files goes on as a link where links are taken;
       // a box that takes only files is told what came, so that it can say
       // why nothing happens.
-      if (!paths.empty() || (others > 0 && target_ != nullptr && !target_->acceptsUrls())) {
+      const bool filesOnly = target_ != nullptr && !target_->acceptsUrls();
+      if (!paths.empty() || (others > 0 && filesOnly)) {
         NativeMessage message;
         message.kind = MessageKind::FilesDropped;
         for (const std::string& path : paths)
           message.paths.push_back(str::nativeToUtf16(path));
         message.otherEntries = others;
-        deliver(message, thread_.atoms().xdndActionCopy);
+        // Nothing was taken from a list without files: the source hears
+        // so, the box still learns what came.
+        deliver(message, thread_.atoms().xdndActionCopy, !paths.empty());
         return;
       }
       uriList_ = std::move(data);
@@ -169,10 +172,10 @@ void XdndTarget::received(std::string data) {
   fetchNext();
 }
 
-void XdndTarget::deliver(NativeMessage& message, Atom action) {
+void XdndTarget::deliver(NativeMessage& message, Atom action, bool acceptable) {
   bool taken = false;
   if (target_ != nullptr && !target_->isDestroyed()) taken = target_->deliverDrop(message);
-  finish(taken, action);
+  finish(taken && acceptable, action);
   reset();
 }
 
