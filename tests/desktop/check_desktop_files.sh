@@ -3,8 +3,9 @@
 #
 #   check_desktop_files.sh validate SOURCE-DIR
 #     The launcher entry and the catalogue description pass their validators
-#     and agree with each other. Exits 77 (skipped) when a validator is not
-#     installed, after running the one that is.
+#     and agree with each other, and the manual pages format without warnings.
+#     Exits 77 (skipped) when a validator is not installed, after running the
+#     ones that are.
 #
 #   check_desktop_files.sh install SOURCE-DIR BUILD-DIR WINDOW-TARGET(0|1)
 #     `cmake --install` of the build into a temporary DESTDIR puts every file
@@ -48,13 +49,12 @@ check_entry_and_description() {
 }
 
 validate() {
-  local source=$1 missing=()
+  local source=$1 said missing=()
   local desktop="$source/resources/desktop/$APP_ID.desktop"
   local metainfo="$source/resources/desktop/$APP_ID.metainfo.xml"
   check_entry_and_description "$desktop" "$metainfo"
   if command -v desktop-file-validate >/dev/null; then
     # It prints its findings and exits 0 even for some of them: any output fails.
-    local said
     said=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate failed"
     [ -z "$said" ] || fail "desktop-file-validate: $said"
   else
@@ -64,6 +64,15 @@ validate() {
     appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate failed"
   else
     missing+=(appstreamcli)
+  fi
+  if command -v groff >/dev/null; then
+    # The manual pages format without a warning.
+    for page in tintery tintery-cli; do
+      said=$(groff -man -Tutf8 -ww -z "$source/docs/man/$page.1" 2>&1) || fail "groff failed on $page.1"
+      [ -z "$said" ] || fail "groff on $page.1: $said"
+    done
+  else
+    missing+=(groff)
   fi
   [ "$failures" -eq 0 ] || exit 1
   if [ ${#missing[@]} -gt 0 ]; then
