@@ -81,6 +81,7 @@ void roundedRect(cairo_t* cr, double x, double y, double side, double radius) {
 void paintTile(cairo_t* cr, int size) {
   const double margin = std::max(1.0, std::round(size * TILE_MARGIN));
   const double side = size - 2 * margin;
+  if (side <= 0) return;  // too small for a tile
   const double radius = side * TILE_RADIUS / (1 - 2 * TILE_MARGIN);
   roundedRect(cr, margin, margin, side, radius);
   cairo_pattern_t* fill = cairo_pattern_create_linear(0, margin, 0, margin + side);
