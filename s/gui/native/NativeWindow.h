@@ -191,6 +191,9 @@ struct NativeMessage {
   // What a Paint message draws with (an s::gui::IDrawContext).
   IDrawContext* dc = nullptr;
   std::vector<std::u16string> paths;
+  // FilesDropped: how many entries of the drop named no file of this
+  // machine (web addresses, other hosts, trash: or recent: locations).
+  std::int32_t otherEntries = 0;
   std::u16string text;
   // The component a private message is about (an s::gui::IComponent).
   void* component = nullptr;

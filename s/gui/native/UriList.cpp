@@ -72,8 +72,10 @@ std::optional<std::string_view> localPart(std::string_view uri, std::string_view
 
 }  // namespace
 
-std::vector<std::string> localPathsFromUriList(std::string_view list, std::string_view hostName) {
+std::vector<std::string> localPathsFromUriList(std::string_view list, std::string_view hostName,
+                                               std::int32_t* otherEntries) {
   std::vector<std::string> paths;
+  if (otherEntries != nullptr) *otherEntries = 0;
   std::size_t start = 0;
   while (start < list.size()) {
     std::size_t end = list.find('\n', start);
@@ -88,9 +90,12 @@ std::vector<std::string> localPathsFromUriList(std::string_view list, std::strin
       line.remove_prefix(1);
     if (line.empty() || line.front() == '#') continue;
     const std::optional<std::string_view> part = localPart(line, hostName);
-    if (!part) continue;
-    std::optional<std::string> path = percentDecoded(*part);
-    if (!path || path->empty() || path->front() != '/') continue;
+    std::optional<std::string> path;
+    if (part) path = percentDecoded(*part);
+    if (!path || path->empty() || path->front() != '/') {
+      if (otherEntries != nullptr) ++*otherEntries;
+      continue;
+    }
     paths.push_back(std::move(*path));
   }
   return paths;

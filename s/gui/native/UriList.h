@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,8 +13,9 @@ namespace s::gui::native {
 // ("file:///tmp/a"), "localhost", `hostName` when given (compared without
 // case), or the short form "file:/tmp/a". Percent escapes are decoded; a URI
 // with a broken escape, a decoded NUL or a relative path is skipped, as are
-// other schemes and other hosts.
+// other schemes and other hosts; `otherEntries` (when given) counts them.
 std::vector<std::string> localPathsFromUriList(std::string_view list,
-                                               std::string_view hostName = {});
+                                               std::string_view hostName = {},
+                                               std::int32_t* otherEntries = nullptr);
 
 }  // namespace s::gui::native

@@ -47,6 +47,7 @@ void Box::clear() {
   moveListeners_.clear();
   layoutListeners_.clear();
   droppedFiles_.clear();
+  droppedOthers_ = 0;
   droppedUrl_.clear();
   wheelLines_ = 0;
   acceptFiles_ = acceptUrls_ = false;

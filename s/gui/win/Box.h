@@ -94,6 +94,8 @@ class Box final : public thread::PooledObject<Box, Component<IBox>> {
   void setAcceptFiles(bool on) override;
   void addDropListener(events::IEventListener* listener) override;
   const str::StrArray* getDroppedFiles() const override { return &droppedFiles_; }
+  // How many entries of the last drop named no local file.
+  std::int32_t getDroppedOtherCount() const { return droppedOthers_; }
   void setAcceptUrls(bool on) override;
   void addUrlListener(events::IEventListener* listener) override;
   std::u16string_view getDroppedUrl() const override { return droppedUrl_; }
@@ -187,6 +189,7 @@ class Box final : public thread::PooledObject<Box, Component<IBox>> {
   Listeners moveListeners_;
   Listeners layoutListeners_;
   str::StrArray droppedFiles_;
+  std::int32_t droppedOthers_ = 0;
   std::u16string droppedUrl_;
   std::int32_t wheelLines_;
   bool acceptFiles_;

@@ -91,6 +91,7 @@ bool Box::filesDropped(const native::NativeMessage& message) {
   droppedFiles_.clear();
   for (const std::u16string& path : message.paths)
     droppedFiles_.add(path);
+  droppedOthers_ = message.otherEntries;
   tell(dropListeners_, events::FILES_DROPPED);
   if (native() != nullptr) native()->finishDrop();
   return true;

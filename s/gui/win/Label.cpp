@@ -42,6 +42,13 @@ void Label::resetLinkFonts() {
 
 void Label::setText(std::u16string_view text, bool repaint) {
   if (handedToWindowThread([&] { setText(text, repaint); })) return;
+  // A new text ends a temporary one: it is not replaced when the time is up.
+  if (temporary_) {
+    temporary_ = false;
+    savedText_.clear();
+    savedTextId_ = -1;
+    if (native() != nullptr) native()->killTimer(TEMPORARY_TEXT_TIMER);
+  }
   Control::setText(text);
   if (repaint) this->repaint();
 }

@@ -131,12 +131,17 @@ bool XdndTarget::propertyNotify(const XPropertyEvent& event) {
 void XdndTarget::received(std::string data) {
   switch (fetch_) {
     case Fetch::FILES: {
-      const std::vector<std::string> paths = localPathsFromUriList(data, hostName());
-      if (!paths.empty()) {
+      std::int32_t others = 0;
+      const std::vector<std::string> paths = localPathsFromUriList(data, hostName(), &others);
+      // A list without local files goes on as a link where links are taken;
+      // a box that takes only files is told what came, so that it can say
+      // why nothing happens.
+      if (!paths.empty() || (others > 0 && target_ != nullptr && !target_->acceptsUrls())) {
         NativeMessage message;
         message.kind = MessageKind::FilesDropped;
         for (const std::string& path : paths)
           message.paths.push_back(str::nativeToUtf16(path));
+        message.otherEntries = others;
         deliver(message, thread_.atoms().xdndActionCopy);
         return;
       }
