@@ -7,9 +7,11 @@ FUZZ_SECONDS  ?= 60
 FUZZ_PARALLEL ?= 2
 JOBS        ?= $(shell nproc)
 CMAKE_FLAGS ?=
+PREFIX      ?= /usr/local
+DESTDIR     ?=
 
 .PHONY: all setup build build-asan build-fuzz test test-fast test-asan fuzz fuzz-smoke bench compare \
-        peak-memory demo format clean
+        peak-memory demo run install uninstall desktop-caches format clean
 
 all: build
 
@@ -93,6 +95,36 @@ demo: build
 	$(BUILD)/bin/tintery-cli --convert-to hue $(DEMO_DIR)/colour-wheel.png $(DEMO_DIR)/colour-wheel.jpg
 	@echo
 	@echo "The variants of examples/colour-chart.bmp and examples/colour-wheel.png/.jpg are in $(abspath $(DEMO_DIR))/"
+
+# Builds and starts the window program.
+run: build
+	$(BUILD)/bin/tintery
+
+# Installs both programs, their manual pages, the launcher entry, the
+# catalogue description and the icons below $(DESTDIR)$(PREFIX). Installing
+# onto this system (no DESTDIR) also refreshes the desktop's caches, where
+# their tools exist, so menus and "Open with" list the program at once.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	@$(MAKE) --no-print-directory desktop-caches
+
+# Removes exactly what the last `make install` wrote ($(BUILD)/install_manifest.txt),
+# and the icon size folders that are empty afterwards; the same DESTDIR and
+# PREFIX as the install.
+uninstall:
+	DESTDIR="$(DESTDIR)" bash scripts/uninstall.sh $(BUILD)/install_manifest.txt "$(PREFIX)"
+	@$(MAKE) --no-print-directory desktop-caches
+
+# The launcher and icon caches of $(PREFIX)/share, brought up to date; only
+# without DESTDIR (a staged install is not this system's), skipped when the
+# tools are missing.
+desktop-caches:
+	@if [ -z "$(DESTDIR)" ]; then \
+	  if command -v update-desktop-database >/dev/null && [ -d "$(PREFIX)/share/applications" ]; then \
+	    update-desktop-database -q "$(PREFIX)/share/applications" || true; fi; \
+	  if command -v gtk-update-icon-cache >/dev/null && [ -d "$(PREFIX)/share/icons/hicolor" ]; then \
+	    gtk-update-icon-cache -q -f -t "$(PREFIX)/share/icons/hicolor" || true; fi; \
+	fi
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

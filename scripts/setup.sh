@@ -12,6 +12,7 @@ packages=(
   fonts-noto-color-emoji
   libgtest-dev libbenchmark-dev xvfb xauth libxtst-dev libxrandr-dev libxfixes-dev openbox
   clang libclang-rt-14-dev
+  desktop-file-utils appstream
 )
 
 missing=()
