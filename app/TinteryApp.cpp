@@ -9,6 +9,7 @@
 #include "s/app/AppWindow.h"
 #include "s/app/InstanceMessage.h"
 #include "s/app/SingleInstance.h"
+#include "s/gui/native/draw/AppIcon.h"
 #include "s/gui/win/Window.h"
 #include "s/image/gui/dialogs/tintery/Dialog.h"
 #include "s/str/Utf.h"
@@ -91,6 +92,10 @@ int runTintery(int argc, const char* const* argv, std::ostream& err,
     return EXIT_NO_DISPLAY;
   }
   s::gui::win::Window& window = dialog.getWindow();
+  // The program's icon for the window, the task bar and the notification area.
+  window.getNativeWindow()->handle()->call([&window](s::gui::native::INativeWindow&) {
+    window.setIcons(s::gui::native::draw::appIconPictures());
+  });
   if (!request.paths.empty()) {
     window.getUiThread()->post([&dialog, &request] { takeRequest(dialog, request); });
   }

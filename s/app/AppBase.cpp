@@ -28,6 +28,8 @@ AppBase::AppBase(process::commandline::win::CommandLine commandLine,
   settings_->setAutoFlush(false);
   settings_->setString(VERSION_SECTION, u"", getVersionText());
   lang::chooseStartupLanguage(*localizer_, *settings_);
+  // The first start records the language it chose.
+  if (getStoredLanguage().empty()) lang::storeCurrentLanguage(*localizer_, *settings_);
   if (skinner_ != nullptr && skinner_->getThemeCount() > 0) {
     skinner_->selectTheme(getStoredSkin());
   }

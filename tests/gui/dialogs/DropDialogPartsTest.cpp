@@ -144,7 +144,9 @@ TEST(OptionParsingTest, WholeNumbersWithinBoundsOnly) {
   for (const Case& c : cases) {
     const auto parsed = parseOption(c.text, -1000, 1000);
     EXPECT_EQ(parsed.bad, c.bad) << str::utf16ToUtf8(c.text);
-    if (!c.bad) EXPECT_EQ(parsed.value, c.value) << str::utf16ToUtf8(c.text);
+    if (!c.bad) {
+      EXPECT_EQ(parsed.value, c.value) << str::utf16ToUtf8(c.text);
+    }
   }
 }
 

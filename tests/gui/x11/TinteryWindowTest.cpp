@@ -18,6 +18,7 @@
 #include "s/app/AppWindow.h"
 #include "s/gui/combobox/ComboBoxItem.h"
 #include "s/gui/dialogs/dragndrop/MainViewParts.h"
+#include "s/gui/menuitem/MenuItem.h"
 #include "s/gui/native/x11/X11Toolkit.h"
 #include "s/gui/win/MessageBox.h"
 #include "s/image/gui/dialogs/tintery/Dialog.h"

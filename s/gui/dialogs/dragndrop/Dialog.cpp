@@ -48,9 +48,13 @@ void Dialog::shutdown() {
     queue_.clear();
   }
   if (view_ != nullptr && window_ != nullptr && window_->getNativeWindow() != nullptr) {
-    // The components let go of their native windows on the window's thread.
-    window_->getNativeWindow()->handle()->call(
-        [this](native::INativeWindow&) { view_->tearDown(); });
+    // The components let go of their native windows, and go, on the
+    // window's thread, where they were measured and laid out.
+    window_->getNativeWindow()->handle()->call([this](native::INativeWindow&) {
+      view_->tearDown();
+      releaseComponents();
+      view_.reset();
+    });
   }
   view_.reset();
   window_.reset();

@@ -143,6 +143,9 @@ class Dialog : public base::IObject, public events::IEventListener, public threa
   // Tells the derived class's work to stop at once (any thread); the
   // cancel flag is set already.
   virtual void stopWork() {}
+  // Lets go of the components the derived class made (its choices and
+  // panel), on the window's thread, while the window is taken down.
+  virtual void releaseComponents() {}
 
   std::recursive_mutex& queueLock() const { return queueLock_; }
 

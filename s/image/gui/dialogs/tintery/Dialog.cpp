@@ -27,11 +27,17 @@ constexpr std::u16string_view BAD_PERCENT =
 Dialog::Dialog(app::IAppWindow& record)
     : s::gui::dialogs::dragndrop::Dialog(record),
       job_(setting_, *this),
-      choices_(thread::obtainOwned<s::gui::win::ComboBox>()) {}
+      choices_(thread::obtainOwned<s::gui::win::ComboBox>()),
+      panel_(std::make_unique<OptionsPanel>()) {}
 
 Dialog::~Dialog() {
   // No run of the job may outlive the setting and the job it uses.
   shutdown();
+}
+
+void Dialog::releaseComponents() {
+  panel_.reset();
+  choices_.reset();
 }
 
 s::gui::win::ComboBox* Dialog::conversionChoices() {
@@ -44,15 +50,15 @@ s::gui::win::ComboBox* Dialog::conversionChoices() {
 
 s::gui::IComponent* Dialog::advancedPanel() {
   app::IAppWindow& record = getRecord();
-  panel_.build(record.getSettings(),
-               [&record](std::u16string_view section) { return record.section(section); });
-  return &panel_.pile();
+  panel_->build(record.getSettings(),
+                [&record](std::u16string_view section) { return record.section(section); });
+  return &panel_->pile();
 }
 
 void Dialog::registerListeners() {
   for (std::int32_t i = 0; i < OptionsPanel::MODES; ++i) {
-    panel_.mode(i).limited->addCheckedListener(this);
-    panel_.mode(i).maximum->addCheckedListener(this);
+    panel_->mode(i).limited->addCheckedListener(this);
+    panel_->mode(i).maximum->addCheckedListener(this);
   }
 }
 
@@ -60,7 +66,7 @@ void Dialog::registerListeners() {
 // uncheck each other by themselves: checking one clears the other.
 bool Dialog::handleOwnEvent(base::IObject* source, std::int32_t /*code*/) {
   for (std::int32_t i = 0; i < OptionsPanel::MODES; ++i) {
-    ModePanel& m = panel_.mode(i);
+    ModePanel& m = panel_->mode(i);
     if (source == m.limited.get()) {
       if (m.limited->isChecked()) m.maximum->setChecked(false, false);
       m.maximum->repaint();
@@ -101,7 +107,7 @@ bool Dialog::prepareRun() {
   setting_.clear();
   const std::int32_t index = choices_->getSelectedIndex();
   if (index >= 0 && index < OptionsPanel::MODES) {
-    ModePanel& m = panel_.mode(index);
+    ModePanel& m = panel_->mode(index);
     const ParsedOption count = parseOption(m.count->getText(), 0, HSVSetting::MAX_SAMPLES);
     const ParsedOption percent =
         parseOption(m.percent->getText(), -HSVSetting::MAX_PERCENT, HSVSetting::MAX_PERCENT);

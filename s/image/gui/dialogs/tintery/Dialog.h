@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -48,10 +49,11 @@ class Dialog final : public s::gui::dialogs::dragndrop::Dialog, private IVariant
   void run() override;
 
   const HSVSetting& getSetting() const { return setting_; }
-  OptionsPanel& getPanel() { return panel_; }
+  OptionsPanel& getPanel() { return *panel_; }
 
  protected:
   void stopWork() override { job_.cancel(); }
+  void releaseComponents() override;
 
  private:
   void onStatus(std::u16string_view name, std::int32_t first, std::int32_t second,
@@ -62,7 +64,7 @@ class Dialog final : public s::gui::dialogs::dragndrop::Dialog, private IVariant
   VariantJob job_;
   bool workersSet_ = false;
   thread::Owned<s::gui::win::ComboBox> choices_;
-  OptionsPanel panel_;
+  std::unique_ptr<OptionsPanel> panel_;
 };
 
 }  // namespace s::image::gui::dialogs::tintery
