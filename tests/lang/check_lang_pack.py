@@ -32,7 +32,7 @@ LANGUAGES = [
     ("ind", "Indonesian", "Bahasa Indonesia (Partial)"),
     ("bul", "Bulgarian", "Български (Partial)"),
     ("zht", "Chinese_Traditional", "繁體中文 (Partial)"),
-    ("cze", "Czech", "Cestina (Partial)"),
+    ("cze", "Czech", "Čeština (Partial)"),
     ("cpn", "Serbian_Cyrillic", "Српски (Partial)"),
     ("dan", "Danish", "Dansk (Partial)"),
     ("est", "Estonian", "Eesti (Partial)"),
@@ -41,7 +41,7 @@ LANGUAGES = [
     ("nld", "Dutch", "Nederlands (Partial)"),
     ("per", "Persian", "فارسی (Partial)"),
     ("pol", "Polish", "Polski (Partial)"),
-    ("bra", "Portuguese_Brazilian", "Portugus Brasileiro (Partial)"),
+    ("bra", "Portuguese_Brazilian", "Português Brasileiro (Partial)"),
     ("rom", "Romanian", "Română (Partial)"),
     ("srp", "Serbian_Latin", "Srpski (Partial)"),
     ("slk", "Slovak", "Slovensky (Partial)"),
@@ -106,6 +106,11 @@ TRANSLATED = {
     1108000: "Range",
     1109000: "Maximum Range",
     1110000: "Limited Range",
+    609480: "Nothing to convert: drop image files from this computer.",
+    609481: "Folders are not converted: drop the image files inside them.",
+    609482: "Left out %1 of the dropped items: only image files are converted.",
+    1111000: "Please enter the number of variants as a whole number from 0 to 1000.",
+    1112000: "Please enter the range as a whole number of percent from -100000 to 100000.",
     2010000000: "About",
     2010001000: "Close",
 }
@@ -141,7 +146,8 @@ VISIBLE = {609000, 609100, 609200, 609300, 609350, 609450, 609460, 700000,
 # Entries that partly translated languages leave to the English text
 # (the About window, the donation prompt and the unused "All (HSV)").
 PARTIAL_FALLBACK = {400010, 400020, 400030, 400080, 400100, 400110, 400120,
-                    500089, 500090, 1104000, 2010000000, 2010001000}
+                    500089, 500090, 1104000, 2010000000, 2010001000,
+                    609480, 609481, 609482, 1111000, 1112000}
 
 # Translations allowed to equal the English text: the list of file
 # extensions is the same in every language; French "Saturation" and German
