@@ -45,7 +45,10 @@ TEST(CheckDrawers, CheckBoxShowsBoxMarkAndTextInTheirColours) {
   box->setColor(CHECK_LINE, LINE);
   box->setColor(CHECK_MARK, MARK);
   box->getTextDrawer()->setColor(TEXT_DIM, DIM);
-  auto font = tintery::test::crispFont(INK);
+  // The text takes the drawer's (the skin's) text colour, not the font's,
+  // so that it reads on the skin's background as labels do.
+  box->getTextDrawer()->setColor(TEXT_NORMAL, INK);
+  auto font = tintery::test::crispFont(s::gui::native::rgb(1, 2, 3));
   MemDC dc;
   const DrawRect all{0, 0, 60, 21};
   EXPECT_EQ(box->getMarkRect(all), (DrawRect{0, 4, 13, 17}));

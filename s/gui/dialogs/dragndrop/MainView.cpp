@@ -1,6 +1,7 @@
 #include "s/gui/dialogs/dragndrop/MainView.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "s/app/IAppBase.h"
 #include "s/app/IAppWindow.h"
@@ -93,6 +94,14 @@ void MainView::build() {
   window.add(p.aboveStatus.get());
   buildStatusBar();
   window.setStatusBar(p.statusBar.get());
+
+  // The boxes let the skin's background show through.
+  for (IComponent* box : std::initializer_list<IComponent*>{
+           p.main.get(), p.dropColumn.get(), p.dropArea.get(), p.optionsColumn.get(),
+           p.choiceRow.get(), p.buttonRow.get(), p.statusRow.get(), p.makerArea.get(),
+           p.progressArea.get(), p.panel, p.keepOnTop.get()}) {
+    box->setTransparent(false);
+  }
 
   dialog_.registerListeners();
   applyStoredState();

@@ -95,8 +95,12 @@ ThinTheme readable(const ThinTheme& theme) {
 
 }  // namespace
 
-ThinWindowTheme readableTheme(const ThinWindowTheme& theme) { return readable(theme); }
-ThinTheme readableTheme(const ThinTheme& theme) { return readable(theme); }
+ThinWindowTheme readableTheme(const ThinWindowTheme& theme) {
+  return readable(theme);
+}
+ThinTheme readableTheme(const ThinTheme& theme) {
+  return readable(theme);
+}
 
 ThinWindow* buildThinWindowSkin(const ThinWindowTheme& table) {
   const ThinWindowTheme t = readable(table);
@@ -122,10 +126,10 @@ ThinWindow* buildThinWindowSkin(const ThinWindowTheme& table) {
 
   skin->setScrollBar(colored<scrollbar::win::Thin>({t[TW_LINE], t[TW_THUMB]}));
   auto* checkBox = colored<checkbox::win::Thin>({t[TW_LINE], t[TW_TEXT]});
-  textColors(checkBox, {{TEXT_DIM, t[TW_DIM]}});
+  textColors(checkBox, {{TEXT_NORMAL, t[TW_TEXT]}, {TEXT_DIM, t[TW_DIM]}});
   skin->setCheckBox(checkBox);
   auto* radioButton = colored<radiobutton::win::Thin>({t[TW_LINE], t[TW_TEXT]});
-  textColors(radioButton, {{TEXT_DIM, t[TW_DIM]}});
+  textColors(radioButton, {{TEXT_NORMAL, t[TW_TEXT]}, {TEXT_DIM, t[TW_DIM]}});
   skin->setRadioButton(radioButton);
   auto* slider = colored<slider::win::Thin>({t[TW_LINE], t[TW_THUMB]});
   textColors(slider, {{TEXT_DIM, t[TW_DIM]}});
@@ -170,8 +174,12 @@ Thin* buildThinSkin(const ThinTheme& table) {
   skin->setText(text);
 
   skin->setScrollBar(colored<scrollbar::win::Thin>({t.line, t.background}));
-  skin->setCheckBox(colored<checkbox::win::Thin>({t.line, t.text}));
-  skin->setRadioButton(colored<radiobutton::win::Thin>({t.line, t.text}));
+  auto* checkBox = colored<checkbox::win::Thin>({t.line, t.text});
+  textColors(checkBox, {{TEXT_NORMAL, t.text}});
+  skin->setCheckBox(checkBox);
+  auto* radioButton = colored<radiobutton::win::Thin>({t.line, t.text});
+  textColors(radioButton, {{TEXT_NORMAL, t.text}});
+  skin->setRadioButton(radioButton);
   skin->setSlider(colored<slider::win::Thin>({t.line, t.thumb}));
   skin->setCounter(colored<counter::win::Basic>({t.counter, t.counterMark}));
   auto* header = colored<listheader::win::Thin>({t.line, t.background});

@@ -18,8 +18,9 @@ void writeCheckText(IText* writer, IDrawContext& dc, const DrawRect& rect, const
                     const CheckLook& look) {
   if (writer == nullptr || look.font == nullptr || look.text.empty()) return;
   const DrawRect area{mark.right + 4, rect.top, rect.right, rect.bottom};
-  writer->draw(dc, area, look.text, *look.font, look.align,
-               look.enabled ? TEXT_FONT_COLOR : TEXT_DIM);
+  // The skin's text colour, as labels have it, so that the text reads on
+  // the skin's background.
+  writer->draw(dc, area, look.text, *look.font, look.align, look.enabled ? TEXT_NORMAL : TEXT_DIM);
 }
 
 }  // namespace s::gui::drawer

@@ -1,5 +1,6 @@
 #include "s/image/gui/dialogs/tintery/OptionsPanel.h"
 
+#include <initializer_list>
 #include <string>
 
 #include "s/image/gui/dialogs/tintery/HSVSetting.h"
@@ -114,6 +115,12 @@ void OptionsPanel::build(map::IMappedData& settings,
     m.rangeGroup->getBox()->add(m.limitedRow.get());
     m.column->add(m.rangeGroup.get());
 
+    // The boxes let the skin's background show through.
+    for (s::gui::IComponent* box : std::initializer_list<s::gui::IComponent*>{
+             m.column.get(), m.countRow.get(), m.limitedRow.get(), m.maximum.get(),
+             m.limited.get()}) {
+      box->setTransparent(false);
+    }
     pile_->add(m.column.get());
   }
   pile_->showOnly(0);
