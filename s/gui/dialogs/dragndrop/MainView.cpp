@@ -73,7 +73,14 @@ void MainView::build() {
   }
 
   buildMenus();
-  p.underMenu->setDecorator(drawer::border::win::UnderWindowMenu::obtain(), true);
+  // The strip under the menu bar: the skin's background with the line of
+  // its frame along the top.
+  auto* underMenu = drawer::border::win::UnderWindowMenu::obtain();
+  if (underMenu != nullptr && skin != nullptr && skin->getWindow() != nullptr) {
+    underMenu->setColor(0, skin->getWindow()->getColor(0));
+  }
+  p.underMenu->setDecorator(underMenu, true);
+  p.underMenu->setTransparent(false);
   p.underMenu->setFixedHeight(UNDER_MENU_HEIGHT, false);
   p.underMenu->setWidthPercent(100, false);
 
