@@ -27,6 +27,9 @@
 #include "s/str/Utf.h"
 
 // After everything else: Xlib's macros clash with the names above.
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
 #include "DragSource.h"
 
 namespace s::gui::test {
@@ -154,6 +157,26 @@ class TinteryWindow : public ::testing::Test {
     const DragSource::Answer answer = source.position(target, x, y);
     EXPECT_TRUE(answer.accepted);
     return source.drop(target, uriList, DragSource::Transfer::WHOLE);
+  }
+  // A key pressed and let go, as a person types it.
+  void key(unsigned long keySym) {
+    const KeyCode code = XKeysymToKeycode(peer, keySym);
+    XTestFakeKeyEvent(peer, code, True, CurrentTime);
+    XTestFakeKeyEvent(peer, code, False, CurrentTime);
+    XFlush(peer);
+  }
+  // Waits until the window's thread has handled what the server sent it so
+  // far (a call queued behind it comes back).
+  bool roundTripQuiet() {
+    XSync(peer, False);
+    bool done = false;
+    onWindow([&] { done = true; });
+    return done;
+  }
+  IComponent* focus() {
+    IComponent* focused = nullptr;
+    onWindow([&] { focused = dialog->getWindow().getFocus(); });
+    return focused;
   }
   static std::string fileUri(const fs::path& path) {
     std::string uri = "file://";
@@ -421,6 +444,65 @@ TEST_F(TinteryWindow, ViewMenuCommandsChangeTheWindowAndAreStored) {
   EXPECT_FALSE(base->getSettings().getBool(u"MainWindow\\View", u"KeepOnTop", true));
   EXPECT_FALSE(base->getSettings().getBool(u"MainWindow\\View", u"EasyDrag", true));
   EXPECT_FALSE(base->getSettings().getBool(u"MainWindow\\View", u"RightClickTransform", true));
+}
+
+TEST_F(TinteryWindow, KeyboardWalksTheControlsAndEscapeClosesTheList) {
+  XWindow top = 0;
+  onWindow([&] {
+    dialog->getWindow().activate();
+    top = static_cast<XWindow>(dialog->getWindow().getNativeWindow()->nativeId());
+  });
+  // The keys go to the window once the server gives it the input focus.
+  ASSERT_TRUE(waitUntil([&] {
+    Window focused = 0;
+    int revert = 0;
+    XGetInputFocus(peer, &focused, &revert);
+    return focused == top;
+  }));
+  // Tab goes round the controls: the check box, the choice and the button
+  // are all reached.
+  std::set<IComponent*> reached;
+  for (int i = 0; i < 8; ++i) {
+    IComponent* before = focus();
+    key(XK_Tab);
+    ASSERT_TRUE(waitUntil([&] { return focus() != before; })) << "Tab " << i;
+    reached.insert(focus());
+  }
+  EXPECT_TRUE(reached.count(parts().keepOnTop.get()));
+  EXPECT_TRUE(reached.count(parts().choices));
+  EXPECT_TRUE(reached.count(parts().viewButton.get()));
+
+  // Space on the focused check box ticks it off, as a click does.
+  onWindow([&] { parts().keepOnTop->requestFocus(); });
+  ASSERT_TRUE(waitUntil([&] { return focus() == parts().keepOnTop.get(); }));
+  key(XK_space);
+  EXPECT_TRUE(waitUntil([&] {
+    bool onTop = true;
+    onWindow([&] { onTop = dialog->getWindow().isKeptOnTop(); });
+    return !onTop;
+  }));
+
+  // Enter with nothing to press starts nothing.
+  key(XK_Return);
+  EXPECT_TRUE(roundTripQuiet());
+  EXPECT_FALSE(dialog->isRunning());
+
+  // The choice's list drops down from the keyboard and Escape closes it.
+  onWindow([&] { parts().choices->requestFocus(); });
+  ASSERT_TRUE(waitUntil([&] { return focus() == parts().choices; }));
+  key(XK_F4);
+  ASSERT_TRUE(waitUntil([&] {
+    bool open = false;
+    onWindow([&] { open = parts().choices->isListOpen(); });
+    return open;
+  }));
+  key(XK_Escape);
+  EXPECT_TRUE(waitUntil([&] {
+    bool open = true;
+    onWindow([&] { open = parts().choices->isListOpen(); });
+    return !open;
+  }));
+  onWindow([&] { EXPECT_EQ(parts().choices->getSelectedIndex(), 0); });
 }
 
 }  // namespace
