@@ -1,5 +1,7 @@
 #include "s/gui/native/draw/MemDC.h"
 
+#include "s/gui/native/TextLanguage.h"
+
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
@@ -120,12 +122,50 @@ void MemDC::drawPolygon(std::span<const Point> points, Color color) {
   cairo_stroke(cairo_);
 }
 
+namespace {
+
+// Kept measurements per context; past this many the store starts afresh.
+constexpr std::size_t MAX_MEASURED_TEXTS = 4096;
+
+template <class T>
+void appendBytes(std::string& key, const T& value) {
+  key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// Everything a text's measured size depends on besides the context.
+std::string measureKey(std::u16string_view text, const win::FontValues& font, double scale) {
+  std::string key;
+  key.reserve(text.size() * 2 + font.faceName.size() * 2 + 64);
+  appendBytes(key, scale);
+  for (const auto value :
+       {font.height, font.width, font.escapement, font.orientation, font.weight}) {
+    appendBytes(key, value);
+  }
+  for (const auto value : {font.italic, font.underline, font.strikeOut, font.quality,
+                           font.pitchAndFamily, font.charSet}) {
+    appendBytes(key, value);
+  }
+  key += native::textLanguage();
+  key += '\0';
+  key.append(reinterpret_cast<const char*>(font.faceName.data()), font.faceName.size() * 2);
+  appendBytes(key, font.faceName.size());
+  key.append(reinterpret_cast<const char*>(text.data()), text.size() * 2);
+  return key;
+}
+
+}  // namespace
+
 TextSize MemDC::measureText(std::u16string_view text, const Font& font) {
   if (cairo_ == nullptr) return {};
+  std::string key = measureKey(text, font.getValues(), scale_);
+  if (const auto found = measured_.find(key); found != measured_.end()) return found->second;
   PangoLayout* layout = native::draw::createLayout(cairo_, text, font.getValues());
   const PangoRectangle box = native::draw::textBox(layout);
   g_object_unref(layout);
-  return {box.width, box.height};
+  const TextSize size{box.width, box.height};
+  if (measured_.size() >= MAX_MEASURED_TEXTS) measured_.clear();
+  measured_.emplace(std::move(key), size);
+  return size;
 }
 
 void MemDC::drawText(std::u16string_view text, int32_t x, int32_t y, const Font& font) {

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "s/gui/IDrawContext.h"
@@ -102,6 +103,11 @@ class MemDC final : public thread::PooledObject<MemDC>, public IDrawContext {
   };
   // Puts the state into the cairo context.
   void applyState();
+
+  // Sizes of texts measured in this context, by text, font, language and
+  // scale: layouts measure the same texts again and again, and shaping is
+  // the dearest part of it.
+  std::unordered_map<std::string, TextSize> measured_;
 
   State state_;
   double scale_ = 1.0;
