@@ -12,6 +12,7 @@
 #include "s/map/IMappedData.h"
 #include "s/process/commandline/win/CommandLine.h"
 #include "s/str/Utf.h"
+#include "support/TestFolder.h"
 
 namespace s::app::win {
 namespace {
@@ -21,15 +22,7 @@ namespace fs = std::filesystem;
 // A settings file of its own in a fresh folder, removed afterwards.
 class AppRecordTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder = fs::temp_directory_path() /
-             ("tintery-app-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    settingsPath = (folder / "SaveData.xml").string();
-  }
-  void TearDown() override { fs::remove_all(folder); }
+  void SetUp() override { settingsPath = (folder / "SaveData.xml").string(); }
 
   std::string fileText() const {
     std::ifstream in(settingsPath);
@@ -43,7 +36,8 @@ class AppRecordTest : public ::testing::Test {
                                      str::nativeToUtf16(settingsPath));
   }
 
-  fs::path folder;
+  tintery::test::TestFolder testFolder{"tintery-app"};
+  const fs::path& folder = testFolder.path();
   std::string settingsPath;
 };
 

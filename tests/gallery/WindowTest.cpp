@@ -12,7 +12,9 @@
 // Last: Xlib's macros clash with the test framework's names.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+
 #include <X11/Xutil.h>
+#include "support/WindowManagerClose.h"
 
 // The window mode against a virtual X server of the test's own: the test
 // plays the window manager on a connection of its own.
@@ -87,19 +89,6 @@ bool isViewable(Display* display, Window window) {
          attributes.map_state == IsViewable;
 }
 
-// What the window manager's close button sends.
-void requestClose(Display* display, Window window) {
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display, window, False, NoEventMask, &event);
-  XFlush(display);
-}
-
 // The gallery's window is the toolkit's skinned window with a live tree.
 TEST(GalleryWindow, OpensPaintsTheGalleryAndClosesOnTheCloseRequest) {
   // Large enough for the whole gallery window.
@@ -140,7 +129,7 @@ TEST(GalleryWindow, OpensPaintsTheGalleryAndClosesOnTheCloseRequest) {
   EXPECT_EQ(reinterpret_cast<long*>(data)[2], 0) << "no decorations";
   XFree(data);
 
-  requestClose(peer, window);
+  tintery::test::closeLikeTheWindowManager(peer, window);
   const auto ended = gallery.wait(std::chrono::seconds(10));
   EXPECT_EQ(ended.status, 0) << ended.err;
   EXPECT_EQ(ended.err, "");

@@ -11,6 +11,7 @@
 #include "s/gui/dialogs/dragndrop/OutputFolder.h"
 #include "s/image/gui/dialogs/tintery/OptionsPanel.h"
 #include "s/str/Utf.h"
+#include "support/TestFolder.h"
 
 namespace s::gui::dialogs::dragndrop {
 namespace {
@@ -23,23 +24,10 @@ std::u16string u16(const fs::path& path) {
 
 class DropDialogPartsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder = fs::temp_directory_path() /
-             ("tintery-drop-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-  }
-  void TearDown() override {
-    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-      if (entry.is_directory()) fs::permissions(entry, fs::perms::owner_all, fs::perm_options::add);
-    }
-    fs::remove_all(folder);
-  }
   void touch(const fs::path& path) { std::ofstream(path) << "x"; }
 
-  fs::path folder;
+  tintery::test::TestFolder testFolder{"tintery-drop"};
+  const fs::path& folder = testFolder.path();
 };
 
 TEST_F(DropDialogPartsTest, FolderHoldingAPath) {

@@ -21,6 +21,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include "support/TestFolder.h"
+#include "support/WindowManagerClose.h"
+
 namespace s::gui::test {
 namespace {
 
@@ -93,10 +96,6 @@ class Program {
 class TinteryProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = fs::temp_directory_path() /
-             ("tintery-program-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
     for (const char* sub : {"config", "runtime", "pictures"})
       fs::create_directories(folder / sub);
     fs::permissions(folder / "runtime", fs::perms::owner_all, fs::perm_options::replace);
@@ -107,7 +106,6 @@ class TinteryProgram : public ::testing::Test {
   void TearDown() override {
     if (peer != nullptr) XCloseDisplay(peer);
     manager.stop();
-    fs::remove_all(folder);
   }
 
   std::unique_ptr<Program> start(const std::vector<std::string>& arguments = {}) {
@@ -179,21 +177,14 @@ class TinteryProgram : public ::testing::Test {
   }
   // What the window manager sends when the user closes a window (Alt+F4).
   void closeAsTheWindowManagerDoes(Window window) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(peer, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(peer, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(peer, window, False, NoEventMask, &event);
-    XFlush(peer);
+    tintery::test::closeLikeTheWindowManager(peer, window);
   }
   std::string settings() {
     return readFile(folder / "config" / "Kelto" / "Kelto Tintery" / "SaveData.xml");
   }
 
-  fs::path folder;
+  tintery::test::TestFolder testFolder{"tintery-program"};
+  const fs::path& folder = testFolder.path();
   WindowManager manager;
   Display* peer = nullptr;
 };

@@ -25,6 +25,7 @@
 #include "s/lang/LangPack.h"
 #include "s/map/IMappedData.h"
 #include "s/str/Utf.h"
+#include "support/TestFolder.h"
 
 // After everything else: Xlib's macros clash with the names above.
 #include <X11/extensions/XTest.h>
@@ -84,10 +85,6 @@ void writeBmp(const fs::path& path, int width, int height) {
 class TinteryWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = fs::temp_directory_path() /
-             ("tintery-window-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
     fs::create_directories(folder / "pictures");
     settingsPath = folder / "SaveData.xml";
     std::ofstream(settingsPath) << "<savedata><Language>English</Language></savedata>";
@@ -98,7 +95,6 @@ class TinteryWindow : public ::testing::Test {
   void TearDown() override {
     stop();
     if (peer != nullptr) XCloseDisplay(peer);
-    fs::remove_all(folder);
   }
 
   void start() {
@@ -192,7 +188,8 @@ class TinteryWindow : public ::testing::Test {
     return uri;
   }
 
-  fs::path folder;
+  tintery::test::TestFolder testFolder{"tintery-window"};
+  const fs::path& folder = testFolder.path();
   fs::path settingsPath;
   std::unique_ptr<app::win::AppBase> base;
   std::unique_ptr<app::win::AppWindow> record;

@@ -255,12 +255,7 @@ void MainView::applyStoredState() {
 
   compact_ = settings.getBool(view, KEY_COMPACT_VIEW, dialog_.compactViewOnFirstStart());
   applyView(compact_);
-  const std::int32_t width = compact_
-                                 ? settings.getS32(view, KEY_SMALL_WIDTH, dialog_.compactWidth())
-                                 : settings.getS32(view, KEY_LARGE_WIDTH, dialog_.largeWidth());
-  const std::int32_t height = compact_
-                                  ? settings.getS32(view, KEY_SMALL_HEIGHT, dialog_.compactHeight())
-                                  : settings.getS32(view, KEY_LARGE_HEIGHT, dialog_.largeHeight());
+  const auto [width, height] = storedViewSize();
   const std::optional<std::int32_t> x = record.getX();
   const std::optional<std::int32_t> y = record.getY();
   if (x && y) {
@@ -319,15 +314,22 @@ void MainView::toggleView() {
   window.setVisible(false, false);
   storeViewSize();
   applyView(!compact_);
-  const std::int32_t width = compact_
-                                 ? settings.getS32(view, KEY_SMALL_WIDTH, dialog_.compactWidth())
-                                 : settings.getS32(view, KEY_LARGE_WIDTH, dialog_.largeWidth());
-  const std::int32_t height = compact_
-                                  ? settings.getS32(view, KEY_SMALL_HEIGHT, dialog_.compactHeight())
-                                  : settings.getS32(view, KEY_LARGE_HEIGHT, dialog_.largeHeight());
+  const auto [width, height] = storedViewSize();
   window.setSize(width, height);
   settings.setBool(view, KEY_COMPACT_VIEW, compact_);
   window.setVisible(true, true);
+}
+
+std::pair<std::int32_t, std::int32_t> MainView::storedViewSize() {
+  app::IAppWindow& record = dialog_.getRecord();
+  map::IMappedData& settings = record.getSettings();
+  const std::u16string view = record.section(app::IAppWindow::VIEW_SECTION);
+  if (compact_) {
+    return {settings.getS32(view, KEY_SMALL_WIDTH, dialog_.compactWidth()),
+            settings.getS32(view, KEY_SMALL_HEIGHT, dialog_.compactHeight())};
+  }
+  return {settings.getS32(view, KEY_LARGE_WIDTH, dialog_.largeWidth()),
+          settings.getS32(view, KEY_LARGE_HEIGHT, dialog_.largeHeight())};
 }
 
 void MainView::storeViewSize() {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "s/base/IObject.h"
@@ -105,6 +106,8 @@ class MainView {
   void openPage(std::int32_t textId);
   void openVersionWindow();
   void storeViewSize();
+  // The stored size of the current view (its defaults on a first start).
+  std::pair<std::int32_t, std::int32_t> storedViewSize();
 
   Dialog& dialog_;
   std::unique_ptr<Parts> parts_;
