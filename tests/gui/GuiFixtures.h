@@ -1,7 +1,11 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "s/gui/IWindow.h"
@@ -107,6 +111,73 @@ class Recorder final : public events::IEventListener {
     events.push_back({source, code});
   }
   std::vector<Event> events;
+};
+
+// Notes every event it is told (source, code, thread, time); any thread
+// may read it while events come in. `also` (when set) runs inside each
+// event, on the thread that tells it, to read values that only hold then.
+class EventLog final : public events::IEventListener {
+ public:
+  using Clock = std::chrono::steady_clock;
+  struct Entry {
+    base::IObject* source;
+    std::int32_t code;
+    std::thread::id thread;
+    Clock::time_point at;
+  };
+
+  void onEvent(base::IObject* source, std::int32_t code) override {
+    if (also) also(source, code);
+    std::lock_guard<std::mutex> lock(mutex_);
+    entries_.push_back({source, code, std::this_thread::get_id(), Clock::now()});
+  }
+  std::vector<Entry> all() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return entries_;
+  }
+  std::vector<std::int32_t> codes() const {
+    std::vector<std::int32_t> out;
+    for (const Entry& entry : all())
+      out.push_back(entry.code);
+    return out;
+  }
+  std::size_t size() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return entries_.size();
+  }
+  std::size_t count(std::int32_t code) const {
+    std::size_t n = 0;
+    for (const Entry& entry : all())
+      n += entry.code == code ? 1 : 0;
+    return n;
+  }
+  std::size_t count(const base::IObject* source, std::int32_t code) const {
+    std::size_t n = 0;
+    for (const Entry& entry : all())
+      n += entry.source == source && entry.code == code ? 1 : 0;
+    return n;
+  }
+  // The code of the last event, -1 before any.
+  std::int32_t last() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return entries_.empty() ? -1 : entries_.back().code;
+  }
+  std::vector<std::thread::id> threads() const {
+    std::vector<std::thread::id> out;
+    for (const Entry& entry : all())
+      out.push_back(entry.thread);
+    return out;
+  }
+  void reset() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    entries_.clear();
+  }
+
+  std::function<void(base::IObject*, std::int32_t)> also;
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<Entry> entries_;
 };
 
 // A headless display with one top-level window of 400 × 300 at (50, 60).

@@ -20,4 +20,15 @@ struct SystemColors {
   static constexpr native::Color MARK = native::rgb(255, 165, 0);
 };
 
+// The colours a choice box's list writes its styled rows in (headers,
+// separators, grey and bold items) and its box when disabled.
+struct ListColors {
+  static constexpr native::Color GREY_TEXT = native::rgb(136, 136, 136);
+  static constexpr native::Color WHITE_TEXT = native::rgb(255, 255, 255);
+  static constexpr native::Color HEADER_BAND = native::rgb(85, 85, 85);
+  static constexpr native::Color SEPARATOR_LINE = native::rgb(170, 170, 170);
+  static constexpr native::Color LIGHT_SEPARATOR_LINE = native::rgb(238, 238, 238);
+  static constexpr native::Color DISABLED_TEXT = native::rgb(161, 161, 146);
+};
+
 }  // namespace s::gui::drawer

@@ -139,8 +139,6 @@ void Button::released(std::int32_t, std::int32_t, bool clicked) {
   if (clicked) click();
 }
 
-void Button::hovered(bool) {}
-
 void Button::click() {
   control::tell(click_, this, CLICKED);
   if (latching_ && clickable_ && (!latched_ || unlatch_)) latched_ = !latched_;

@@ -63,7 +63,6 @@ class Button final : public thread::PooledObject<Button, Control<IButton>> {
   void pressed(std::int32_t x, std::int32_t y) override;
   void dragged(std::int32_t x, std::int32_t y) override;
   void released(std::int32_t x, std::int32_t y, bool clicked) override;
-  void hovered(bool inside) override;
   bool keyDown(const native::NativeMessage& message) override;
   void timer(std::int32_t id) override;
   void textChanged() override;

@@ -1,4 +1,5 @@
 #include "s/gui/win/ComboBox.h"
+#include "s/gui/drawer/SystemColors.h"
 
 #include <algorithm>
 
@@ -214,7 +215,7 @@ void ComboBox::paint(IDrawContext& dc, const drawer::DrawRect& client) {
     boxFont_->setFaceName(item->getFaceName());
   }
   // A disabled box writes in its own colour.
-  if (!isEnabled()) boxFont_->setTextColor(DISABLED_TEXT);
+  if (!isEnabled()) boxFont_->setTextColor(drawer::ListColors::DISABLED_TEXT);
   drawer::ComboLook look;
   look.state = list_ != nullptr ? drawer::LOOK_PRESSED : this->look();
   look.text = item != nullptr ? std::u16string_view(item->getText()) : std::u16string_view();

@@ -23,13 +23,6 @@ class ComboBox final : public thread::PooledObject<ComboBox, Control<IComboBox>>
                        private combobox::ListRows {
  public:
   static constexpr base::ClassTagText CLASS_TAG = u"s_gui_win_ComboBox";
-  // The colours the list writes in.
-  static constexpr native::Color GREY_TEXT = native::rgb(136, 136, 136);
-  static constexpr native::Color WHITE_TEXT = native::rgb(255, 255, 255);
-  static constexpr native::Color HEADER_BAND = native::rgb(85, 85, 85);
-  static constexpr native::Color SEPARATOR_LINE = native::rgb(170, 170, 170);
-  static constexpr native::Color LIGHT_SEPARATOR_LINE = native::rgb(238, 238, 238);
-  static constexpr native::Color DISABLED_TEXT = native::rgb(161, 161, 146);
   // Plain items start this far from the left.
   static constexpr std::int32_t TEXT_LEFT = 2;
   static constexpr std::int32_t SEPARATOR_INSET = 2;

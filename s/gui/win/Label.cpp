@@ -150,8 +150,6 @@ TextSize Label::measure(IDrawContext& dc, TextSize& minimum) const {
   return preferred;
 }
 
-void Label::hovered(bool) {}
-
 void Label::released(std::int32_t, std::int32_t, bool clicked) {
   if (!clicked || !link_) return;
   if (!target_.empty()) control::openWithDesktop(target_);

@@ -52,7 +52,6 @@ class Label final : public thread::PooledObject<Label, Control<ILabel>> {
   bool isMouseTransparent() const override { return !link_; }
   bool tracksPointer() const override { return link_; }
   void released(std::int32_t x, std::int32_t y, bool clicked) override;
-  void hovered(bool inside) override;
   void timer(std::int32_t id) override;
   void skinChanged() override {}
   void nativeCreated() override;

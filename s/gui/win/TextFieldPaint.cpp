@@ -7,21 +7,13 @@
 #include "s/gui/drawer/SystemColors.h"
 #include "s/gui/drawer/skin/Contrast.h"
 #include "s/gui/win/TextField.h"
+#include "s/gui/win/textfield/TextUnits.h"
 
 // How the text field paints: frame and background, the text scrolled to
 // keep the caret in view, the selection, the caret and the focus look.
 namespace s::gui::win {
 
 using std::int32_t;
-
-namespace {
-
-bool isSecondHalf(std::u16string_view text, std::size_t i) {
-  return i > 0 && i < text.size() && text[i] >= 0xDC00 && text[i] <= 0xDFFF &&
-         text[i - 1] >= 0xD800 && text[i - 1] <= 0xDBFF;
-}
-
-}  // namespace
 
 TextSize TextField::measure(IDrawContext& dc, TextSize& minimum) const {
   const int32_t height = lineHeight(dc) + 2 * PADDING_Y;
@@ -43,8 +35,9 @@ void TextField::measureOffsets(IDrawContext& dc, std::u16string_view shown) {
   measuredRevision_ = font().getRevision();
   offsets_.assign(shown.size() + 1, 0);
   for (std::size_t i = 1; i <= shown.size(); ++i) {
-    offsets_[i] =
-        isSecondHalf(shown, i) ? offsets_[i - 1] : dc.measureText(shown.substr(0, i), font()).width;
+    offsets_[i] = textfield::isSecondHalf(shown, i)
+                      ? offsets_[i - 1]
+                      : dc.measureText(shown.substr(0, i), font()).width;
   }
 }
 
@@ -61,7 +54,7 @@ int32_t TextField::indexAt(int32_t x) const {
   std::size_t best = 0;
   int32_t bestDistance = INT32_MAX;
   for (std::size_t i = 0; i < offsets_.size(); ++i) {
-    if (isSecondHalf(measured_, i)) continue;
+    if (textfield::isSecondHalf(measured_, i)) continue;
     const int32_t distance = std::abs(offsets_[i] - along);
     if (distance < bestDistance) {
       bestDistance = distance;

@@ -21,16 +21,6 @@ using gui::combobox::ComboBoxItem;
 using native::Rect;
 using win::ComboBox;
 
-class Selections final : public events::IEventListener {
- public:
-  void onEvent(base::IObject*, std::int32_t code) override {
-    ++count;
-    last = code;
-  }
-  std::atomic<int> count{0};
-  std::atomic<int> last{-1};
-};
-
 class ComboBoxX11Test : public MenuX11Test {
  protected:
   static constexpr Rect BOX{20, 40, 150, 24};
@@ -76,7 +66,7 @@ class ComboBoxX11Test : public MenuX11Test {
   }
 
   thread::Owned<ComboBox> box = thread::obtainOwned<ComboBox>();
-  Selections selections;
+  EventLog selections;
 };
 
 // The list opens under the box as a drop-down at least as wide as the box;
@@ -96,8 +86,8 @@ TEST_F(ComboBoxX11Test, OpensBelowAndTheKeysChoose) {
   typeKey(XK_Return);
   ASSERT_TRUE(waitForPopups(0));
   EXPECT_EQ(selected(), 2);
-  EXPECT_EQ(selections.count.load(), 1);
-  EXPECT_EQ(selections.last.load(), IComboBox::SELECTION_CHANGED);
+  EXPECT_EQ(selections.size(), 1u);
+  EXPECT_EQ(selections.last(), IComboBox::SELECTION_CHANGED);
 }
 
 // The wheel moves the highlight (towards the user: down), End and Home go
@@ -125,13 +115,13 @@ TEST_F(ComboBoxX11Test, WheelLettersAndEscape) {
   typeKey(XK_Escape);
   ASSERT_TRUE(waitForPopups(0));
   EXPECT_EQ(selected(), 0);
-  EXPECT_EQ(selections.count.load(), 0);
+  EXPECT_EQ(selections.size(), 0u);
 
   openList();
   ASSERT_TRUE(waitForPopups(1));
   typeKey(XK_Return);  // Apple, already selected
   ASSERT_TRUE(waitForPopups(0));
-  EXPECT_EQ(selections.count.load(), 0);
+  EXPECT_EQ(selections.size(), 0u);
 
   openList();
   ASSERT_TRUE(waitForPopups(1));
@@ -139,7 +129,7 @@ TEST_F(ComboBoxX11Test, WheelLettersAndEscape) {
   typeKey(XK_Return);
   ASSERT_TRUE(waitForPopups(0));
   EXPECT_EQ(selected(), 1);
-  EXPECT_EQ(selections.count.load(), 1);
+  EXPECT_EQ(selections.size(), 1u);
 }
 
 // Near the bottom of the screen the list opens above the box; a click
@@ -156,7 +146,7 @@ TEST_F(ComboBoxX11Test, OpensAboveNearTheBottomOfTheScreen) {
   clickAt(600, 20);
   ASSERT_TRUE(waitForPopups(0));
   EXPECT_EQ(selected(), 0);
-  EXPECT_EQ(selections.count.load(), 0);
+  EXPECT_EQ(selections.size(), 0u);
 }
 
 // With more items than the list shows, a selection far from the list's

@@ -32,44 +32,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Notes (source, code, time) of every event it is told; any thread reads.
-class Events final : public events::IEventListener {
- public:
-  struct Event {
-    base::IObject* source;
-    std::int32_t code;
-    Clock::time_point at;
-  };
-  void onEvent(base::IObject* source, std::int32_t code) override {
-    std::lock_guard<std::mutex> lock(mutex_);
-    events_.push_back({source, code, Clock::now()});
-  }
-  std::vector<Event> all() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return events_;
-  }
-  std::vector<std::int32_t> codes() const {
-    std::vector<std::int32_t> out;
-    for (const Event& e : all())
-      out.push_back(e.code);
-    return out;
-  }
-  std::size_t count(std::int32_t code) const {
-    std::size_t n = 0;
-    for (const Event& e : all())
-      n += e.code == code ? 1 : 0;
-    return n;
-  }
-  void reset() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    events_.clear();
-  }
-
- private:
-  mutable std::mutex mutex_;
-  std::vector<Event> events_;
-};
-
 // A real window on the X server without a window manager, its controls
 // driven by a second client through XTest as a person would.
 class ControlsX11 : public ::testing::Test {
@@ -165,7 +127,7 @@ class ControlsX11 : public ::testing::Test {
 
   Display* peer = nullptr;
   thread::Owned<win::Window> window;
-  Events windowEvents;
+  EventLog windowEvents;
 
  private:
   std::vector<IComponent*> controls_;
@@ -175,7 +137,7 @@ class ControlsX11 : public ::testing::Test {
 // look follows the pointer (hover, pressed, back to normal when it leaves).
 TEST_F(ControlsX11, ButtonClickOrderAndLooks) {
   auto* ok = add<win::Button>(80, 24);
-  Events events;
+  EventLog events;
   onWindow([&] {
     ok->setText(u"OK");
     ok->addPressListener(&events);
@@ -213,7 +175,7 @@ TEST_F(ControlsX11, ButtonClickOrderAndLooks) {
 // nobody, and they go on when the pointer comes back.
 TEST_F(ControlsX11, ButtonAutoRepeat) {
   auto* up = add<win::Button>(40, 24);
-  Events events;
+  EventLog events;
   onWindow([&] {
     up->setText(u"#Up");
     up->setAutoRepeat(true);
@@ -259,7 +221,7 @@ TEST_F(ControlsX11, ButtonAutoRepeat) {
 // does a button that is not clickable.
 TEST_F(ControlsX11, ButtonLatchAndMouseTransparency) {
   auto* latch = add<win::Button>(80, 24);
-  Events events;
+  EventLog events;
   onWindow([&] {
     latch->setText(u"Pin");
     latch->setLatchMode(true, false, false, false);
@@ -303,7 +265,7 @@ TEST_F(ControlsX11, ColorSwatchText) {
 TEST_F(ControlsX11, CheckBoxEventsQuietChangesAndTieIns) {
   auto* check = add<win::CheckBox>(120, 20);
   auto* target = add<win::Button>(80, 24);
-  Events events;
+  EventLog events;
   onWindow([&] {
     check->setText(u"Keep & go");
     check->addCheckedListener(&events);
@@ -335,7 +297,7 @@ TEST_F(ControlsX11, CheckBoxEventsQuietChangesAndTieIns) {
 TEST_F(ControlsX11, RadioButtonGroup) {
   auto* maximum = add<win::RadioButton>(120, 20);
   auto* limited = add<win::RadioButton>(120, 20);
-  Events events;
+  EventLog events;
   onWindow([&] {
     maximum->setText(u"Maximum");
     limited->setText(u"Limited Range");
@@ -396,7 +358,7 @@ TEST_F(ControlsX11, SliderRangeAndLimitRules) {
 // nothing, a press on the marker drags the limit. Up moves a page up.
 TEST_F(ControlsX11, SliderDragAndKeys) {
   auto* slider = add<win::Slider>(210, 24);  // 200 pixels of track: 2 per value
-  Events events;
+  EventLog events;
   onWindow([&] {
     slider->setRange(0, 100);
     slider->setTicks(1);
@@ -464,7 +426,7 @@ TEST_F(ControlsX11, LinkLabel) {
     opened.emplace_back(target);
     return true;
   });
-  Events events;
+  EventLog events;
   onWindow([&] {
     label->setText(u"example.org");
     label->addClickListener(&events);
@@ -620,7 +582,7 @@ TEST_F(ControlsX11, TabWalksTheControlsInLayoutOrder) {
   EXPECT_TRUE(waitUntil([&] { return read([&] { return check->hasFocus(); }); }));
 
   // Enter that the focused control does not take clicks the default button.
-  Events events;
+  EventLog events;
   onWindow([&] {
     ok->setDefault(true);
     ok->addActionListener(&events);

@@ -44,17 +44,6 @@ thread::Owned<lang::Localizer> barTexts() {
   return localizer;
 }
 
-// Counts what a bar tells one kind of listener, from the window's thread.
-class Counter final : public events::IEventListener {
- public:
-  void onEvent(base::IObject*, std::int32_t code) override {
-    ++count;
-    last = code;
-  }
-  std::atomic<int> count{0};
-  std::atomic<int> last{-1};
-};
-
 class MenuBarX11Test : public MenuX11Test {
  protected:
   static constexpr std::int32_t OPEN = 101;
@@ -142,9 +131,9 @@ class MenuBarX11Test : public MenuX11Test {
   thread::Owned<PopupMenu> file = thread::obtainOwned<PopupMenu>();
   thread::Owned<PopupMenu> recent = thread::obtainOwned<PopupMenu>();
   thread::Owned<PopupMenu> view = thread::obtainOwned<PopupMenu>();
-  Counter commands;
-  Counter opens;
-  Counter languages;
+  EventLog commands;
+  EventLog opens;
+  EventLog languages;
   std::atomic<std::chrono::steady_clock::duration> now{std::chrono::hours(1)};
 };
 
@@ -160,23 +149,23 @@ TEST_F(MenuBarX11Test, PressOpensPressOnTheOpenTitleClosesAndTheGuardHolds) {
   EXPECT_EQ(shown.type, "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU");
   EXPECT_EQ(shown.bounds.x, fileTitle.x);
   EXPECT_EQ(shown.bounds.y, TOP_BOUNDS.y + fileTitle.height);
-  EXPECT_EQ(opens.count.load(), 1);
-  EXPECT_EQ(opens.last.load(), IMenuEx::OPENING);
+  EXPECT_EQ(opens.size(), 1u);
+  EXPECT_EQ(opens.last(), IMenuEx::OPENING);
 
   pressTitle(0);
   ASSERT_TRUE(waitForPopups(0));
   pressTitle(0);
   ASSERT_TRUE(roundTrip());
   EXPECT_EQ(shownPopups().size(), 0u);
-  EXPECT_EQ(opens.count.load(), 1);
+  EXPECT_EQ(opens.size(), 1u);
 
   advanceClock(std::chrono::milliseconds(IMenuEx::REOPEN_GUARD_MS + 1));
   pressTitle(0);
   ASSERT_NO_FATAL_FAILURE(expectOpen(0));
-  EXPECT_EQ(opens.count.load(), 2);
+  EXPECT_EQ(opens.size(), 2u);
   typeKey(XK_Escape);
   ASSERT_TRUE(waitForPopups(0));
-  EXPECT_EQ(commands.count.load(), 0);
+  EXPECT_EQ(commands.size(), 0u);
 }
 
 // While a drop-down is open, moving over another drop-down's title closes
@@ -192,7 +181,7 @@ TEST_F(MenuBarX11Test, MovingToAnotherTitleSwitchesDropDowns) {
     return shown.size() == 1 && shown[0].bounds.x == viewTitle.x;
   }));
   EXPECT_NE(shownPopups()[0].bounds, fileMenu);
-  EXPECT_EQ(opens.count.load(), 2);
+  EXPECT_EQ(opens.size(), 2u);
   typeKey(XK_Escape);
   ASSERT_TRUE(waitForPopups(0));
 }
@@ -207,15 +196,15 @@ TEST_F(MenuBarX11Test, CommandsFromSubMenusAndPlainTitlesReachTheListeners) {
   ASSERT_TRUE(waitForPopups(2));
   typeKey(XK_Return);
   ASSERT_TRUE(waitForPopups(0));
-  ASSERT_TRUE(waitUntil([&] { return commands.count.load() == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return commands.size() == 1; }));
   std::int32_t command = -1;
   onUi([&] { command = bar->getCommand(); });
   EXPECT_EQ(command, RECENT_ONE);
-  EXPECT_EQ(commands.last.load(), IMenuEx::COMMAND);
+  EXPECT_EQ(commands.last(), IMenuEx::COMMAND);
 
   advanceClock(std::chrono::seconds(1));
   pressTitle(2);
-  ASSERT_TRUE(waitUntil([&] { return commands.count.load() == 2; }));
+  ASSERT_TRUE(waitUntil([&] { return commands.size() == 2; }));
   onUi([&] { command = bar->getCommand(); });
   EXPECT_EQ(command, HELP);
   EXPECT_EQ(shownPopups().size(), 0u);
@@ -227,7 +216,7 @@ TEST_F(MenuBarX11Test, CommandsFromSubMenusAndPlainTitlesReachTheListeners) {
     message.code = 999;
     bar->getNativeWindow()->send(message);
   });
-  EXPECT_EQ(commands.count.load(), 2);
+  EXPECT_EQ(commands.size(), 2u);
 }
 
 // A language change re-texts the titles and the drop-downs' items in place
@@ -250,8 +239,8 @@ TEST_F(MenuBarX11Test, ALanguageChangeRetextsWithoutRebuilding) {
   EXPECT_EQ(titles[0], u"Datei");
   EXPECT_EQ(titles[1], u"View");
   EXPECT_EQ(titles[2], u"Hilfe");
-  EXPECT_EQ(languages.count.load(), 1);
-  EXPECT_EQ(languages.last.load(), IMenuEx::TEXTS_REFRESHED);
+  EXPECT_EQ(languages.size(), 1u);
+  EXPECT_EQ(languages.last(), IMenuEx::TEXTS_REFRESHED);
   EXPECT_NE(titleSpot(0).width, widthBefore);
   onUi([&] {
     ASSERT_EQ(file->getEntryCount(), 3);
@@ -299,7 +288,7 @@ TEST_F(MenuBarX11Test, OpenOnHoverOpensWithoutAPress) {
   const Rect view = titleSpot(1);
   moveTo(view.x, view.y);
   ASSERT_NO_FATAL_FAILURE(expectOpen(1));
-  EXPECT_EQ(opens.count.load(), 1);
+  EXPECT_EQ(opens.size(), 1u);
   typeKey(XK_Escape);
   ASSERT_TRUE(waitForPopups(0));
 }

@@ -24,39 +24,6 @@ namespace {
 
 namespace ev = events::window;
 
-// Notes the codes it is told and on which thread, readable from any thread.
-class ThreadedEvents final : public events::IEventListener {
- public:
-  void onEvent(base::IObject* source, std::int32_t code) override {
-    auto* window = static_cast<IWindow*>(source);
-    std::lock_guard<std::mutex> lock(mutex_);
-    codes_.push_back(code);
-    threads_.push_back(std::this_thread::get_id());
-    if (code == ev::INVOKED) invoked_.push_back(window->getInvokeFirst());
-  }
-  std::size_t count(std::int32_t code) const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    std::size_t n = 0;
-    for (std::int32_t c : codes_)
-      n += c == code ? 1 : 0;
-    return n;
-  }
-  std::vector<std::thread::id> threads() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return threads_;
-  }
-  std::vector<std::int32_t> invoked() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return invoked_;
-  }
-
- private:
-  mutable std::mutex mutex_;
-  std::vector<std::int32_t> codes_;
-  std::vector<std::thread::id> threads_;
-  std::vector<std::int32_t> invoked_;
-};
-
 // A real window component on the X server, without a window manager, driven
 // by a second client as a person would drive it.
 class SkinnedWindowX11 : public ::testing::Test {
@@ -66,6 +33,11 @@ class SkinnedWindowX11 : public ::testing::Test {
     ASSERT_NE(peer, nullptr);
     window = thread::obtainOwned<win::Window>();
     ASSERT_TRUE(window->create(native::x11::X11Toolkit::instance()));
+    events.also = [this](base::IObject* source, std::int32_t code) {
+      if (code != ev::INVOKED) return;
+      std::lock_guard<std::mutex> lock(invokedMutex);
+      invoked.push_back(static_cast<IWindow*>(source)->getInvokeFirst());
+    };
     for (std::int32_t code = ev::FIRST; code <= ev::LAST; ++code)
       window->addWindowListener(code, &events);
     window->setBounds(100, 80, 240, 120);
@@ -99,7 +71,14 @@ class SkinnedWindowX11 : public ::testing::Test {
 
   Display* peer = nullptr;
   thread::Owned<win::Window> window;
-  ThreadedEvents events;
+  EventLog events;
+  // The first value of each invoke, read while the window tells it.
+  std::vector<std::int32_t> invoked;
+  std::mutex invokedMutex;
+  std::vector<std::int32_t> invokedValues() {
+    std::lock_guard<std::mutex> lock(invokedMutex);
+    return invoked;
+  }
   Window xid = 0;
 };
 
@@ -113,13 +92,13 @@ TEST_F(SkinnedWindowX11, StatusFromAWorkerIsHandledOnTheWindowThread) {
     for (std::int32_t i = 1; i <= 50; ++i) {
       window->sendStatus(u"update", i, 50, u"");
       // Synchronous: the listener has seen this value when the call returns.
-      if (events.invoked().size() != static_cast<std::size_t>(i)) return false;
+      if (invokedValues().size() != static_cast<std::size_t>(i)) return false;
     }
     return true;
   });
   ASSERT_EQ(worker.wait_for(TIME_LIMIT), std::future_status::ready);
   EXPECT_TRUE(worker.get());
-  EXPECT_EQ(events.invoked().back(), 50);
+  EXPECT_EQ(invokedValues().back(), 50);
   for (const std::thread::id& id : events.threads())
     EXPECT_EQ(id, windowThread);
 }

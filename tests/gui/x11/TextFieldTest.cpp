@@ -24,26 +24,6 @@ namespace {
 
 using win::TextField;
 
-// The codes each field told, readable from the test's thread.
-class FieldEvents final : public events::IEventListener {
- public:
-  void onEvent(base::IObject* source, std::int32_t code) override {
-    std::lock_guard<std::mutex> lock(mutex_);
-    seen_.push_back({source, code});
-  }
-  std::size_t count(const base::IObject* source, std::int32_t code) const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    std::size_t n = 0;
-    for (const auto& [from, c] : seen_)
-      n += from == source && c == code ? 1 : 0;
-    return n;
-  }
-
- private:
-  mutable std::mutex mutex_;
-  std::vector<std::pair<const base::IObject*, std::int32_t>> seen_;
-};
-
 // A window component with two text fields side by side, driven by a second
 // client with XTest; that client also plays other programs that own or ask
 // for the clipboard and the primary selection.
@@ -221,7 +201,7 @@ class TextFieldX11 : public ::testing::Test {
   Display* peer = nullptr;
   thread::Owned<win::Window> window;
   thread::Owned<TextField> fields[2];
-  FieldEvents events;
+  EventLog events;
   Window xid = 0;
   Window selectionOwner = 0;
   Window requestor = 0;
@@ -279,7 +259,7 @@ TEST_F(TextFieldX11, DoubleClickSelectsTheWord) {
 // Enter stays with the field; a key it has no use for goes on to the window.
 TEST_F(TextFieldX11, EnterIsTakenAndTold) {
   TextField& field = *fields[0];
-  FieldEvents windowKeys;
+  EventLog windowKeys;
   window->addWindowListener(events::window::KEY_DOWN, &windowKeys);
   field.setText(u"abc", false);
   focusByClick(field);

@@ -71,26 +71,26 @@ void ComboBox::paintRow(IDrawContext& dc, const drawer::DrawRect& area, std::int
   const std::int32_t middle = area.top + area.height() / 2;
   if ((style & gui::combobox::LIST_SEPARATOR) != 0) {
     dc.fillRect({area.left + SEPARATOR_INSET, middle, area.width() - 2 * SEPARATOR_INSET, 1},
-                SEPARATOR_LINE);
+                drawer::ListColors::SEPARATOR_LINE);
     return;
   }
   if ((style & gui::combobox::LIST_LIGHT_SEPARATOR) != 0) {
     dc.fillRect(
         {area.left + LIGHT_SEPARATOR_INSET, middle, area.width() - 2 * LIGHT_SEPARATOR_INSET, 1},
-        LIGHT_SEPARATOR_LINE);
+        drawer::ListColors::LIGHT_SEPARATOR_LINE);
     return;
   }
   const bool bold = (style & (gui::combobox::LIST_BOLD | gui::combobox::LIST_HEADER)) != 0;
   Font& look = const_cast<Font&>(itemFont(*item, bold, *scratch_));
   if ((style & gui::combobox::LIST_HEADER) != 0) {
     // A dark band with its two top corners rounded off by one pixel each.
-    dc.fillRect(area.toRect(), HEADER_BAND);
+    dc.fillRect(area.toRect(), drawer::ListColors::HEADER_BAND);
     const native::Color back = drawer::SystemColors::WINDOW;
     dc.fillRect({area.left, area.top, 2, 1}, back);
     dc.fillRect({area.left, area.top + 1, 1, 1}, back);
     dc.fillRect({area.right - 2, area.top, 2, 1}, back);
     dc.fillRect({area.right - 1, area.top + 1, 1, 1}, back);
-    look.setTextColor(WHITE_TEXT);
+    look.setTextColor(drawer::ListColors::WHITE_TEXT);
     dc.drawText(item->getText(), area.toRect(), look, ALIGN_CENTER | ALIGN_MIDDLE);
     return;
   }
@@ -98,11 +98,11 @@ void ComboBox::paintRow(IDrawContext& dc, const drawer::DrawRect& area, std::int
     dc.fillRect(area.toRect(), drawer::SystemColors::HIGHLIGHT);
     look.setTextColor(drawer::SystemColors::HIGHLIGHT_TEXT);
   } else if (!isEnabled()) {
-    look.setTextColor(DISABLED_TEXT);
+    look.setTextColor(drawer::ListColors::DISABLED_TEXT);
   } else if ((style & gui::combobox::LIST_GREY) != 0) {
-    look.setTextColor(GREY_TEXT);
+    look.setTextColor(drawer::ListColors::GREY_TEXT);
   } else if ((style & gui::combobox::LIST_WHITE) != 0) {
-    look.setTextColor(WHITE_TEXT);
+    look.setTextColor(drawer::ListColors::WHITE_TEXT);
   }
   const native::Rect text{area.left + TEXT_LEFT, area.top, area.width() - TEXT_LEFT, area.height()};
   dc.drawText(item->getText(), text, look, ALIGN_LEFT | ALIGN_MIDDLE);

@@ -138,40 +138,4 @@ void DropList::paintScrollBar(IDrawContext& dc) {
                SCROLL_THUMB);
 }
 
-bool DropList::beforeDefault(native::NativeMessage& message) {
-  using native::MessageKind;
-  switch (message.kind) {
-    case MessageKind::Paint:
-      if (message.dc != nullptr) paint(*message.dc);
-      return true;
-    case MessageKind::EraseBackground:
-      return true;
-    case MessageKind::MouseEnter:
-    case MessageKind::MouseMove:
-      pointerMoved(message);
-      return true;
-    case MessageKind::LeftButtonDown:
-    case MessageKind::LeftButtonDoubleClick:
-      pressed(message);
-      return true;
-    case MessageKind::LeftButtonUp:
-      released(message);
-      return true;
-    case MessageKind::MouseWheel:
-      wheel(message);
-      return true;
-    case MessageKind::KeyDown:
-      return keyDown(message);
-    case MessageKind::PopupDismissed:
-      done_ = true;
-      return true;
-    case MessageKind::Detached:
-      window_ = nullptr;
-      done_ = true;
-      return true;
-    default:
-      return false;
-  }
-}
-
 }  // namespace s::gui::win::combobox

@@ -6,6 +6,7 @@
 
 #include "s/gui/drawer/DrawRect.h"
 #include "s/gui/native/NativeWindow.h"
+#include "s/gui/win/popup/PopupHook.h"
 
 namespace s::gui {
 class IDrawContext;
@@ -42,7 +43,7 @@ class ListRows {
 // (Up, Down, Home, End, Page Up, Page Down, a letter to the next row
 // starting with it), as does the wheel; at most MAX_ROWS rows show, with a
 // scroll bar when there are more.
-class DropList final : public native::IMessageHook {
+class DropList final : public popup::PopupHook {
  public:
   static constexpr std::int32_t MAX_ROWS = 30;
   static constexpr std::int32_t SCROLL_BAR_WIDTH = 17;
@@ -69,11 +70,14 @@ class DropList final : public native::IMessageHook {
   std::int32_t highlighted() const { return highlighted_; }
   std::int32_t visibleRows() const { return visible_; }
 
-  bool beforeDefault(native::NativeMessage& message) override;
-  void afterDefault(native::NativeMessage&) override {}
-
  private:
-  void paint(IDrawContext& dc);
+  // The pop-up's steps.
+  void paint(IDrawContext& dc) override;
+  void dismissed() override { done_ = true; }
+  void detached() override {
+    window_ = nullptr;
+    done_ = true;
+  }
   void paintScrollBar(IDrawContext& dc);
   std::int32_t rowAt(std::int32_t screenX, std::int32_t screenY) const;
   bool overScrollBar(std::int32_t screenX, std::int32_t screenY) const;
@@ -81,11 +85,11 @@ class DropList final : public native::IMessageHook {
   void highlight(std::int32_t row);
   void scrollTo(std::int32_t top);
   // DropListInput.cpp
-  bool keyDown(const native::NativeMessage& message);
-  void wheel(const native::NativeMessage& message);
-  void pointerMoved(const native::NativeMessage& message);
-  void pressed(const native::NativeMessage& message);
-  void released(const native::NativeMessage& message);
+  bool keyDown(const native::NativeMessage& message) override;
+  bool wheel(const native::NativeMessage& message) override;
+  void pointerMoved(const native::NativeMessage& message) override;
+  void pressed(const native::NativeMessage& message) override;
+  void released(const native::NativeMessage& message) override;
   void choose(std::int32_t row);
   void repaint();
 

@@ -58,7 +58,7 @@ bool DropList::keyDown(const native::NativeMessage& message) {
   return true;
 }
 
-void DropList::wheel(const native::NativeMessage& message) {
+bool DropList::wheel(const native::NativeMessage& message) {
   // Each notch moves the highlight one row: away from the user is up.
   const std::int32_t step = message.wheelNotches > 0 ? -1 : 1;
   const std::int32_t count = rows_.rowCount();
@@ -70,6 +70,7 @@ void DropList::wheel(const native::NativeMessage& message) {
     if (row < 0 || row >= count) break;
     highlight(row);
   }
+  return true;
 }
 
 void DropList::pointerMoved(const native::NativeMessage& message) {

@@ -204,46 +204,33 @@ void MenuLevel::released(const native::NativeMessage& message) {
   activate(row, false);
 }
 
-bool MenuLevel::beforeDefault(native::NativeMessage& message) {
-  using native::MessageKind;
-  switch (message.kind) {
-    case MessageKind::Paint:
-      if (message.dc != nullptr) paint(*message.dc);
-      return true;
-    case MessageKind::EraseBackground:
-      return true;
-    case MessageKind::MouseMove:
-    case MessageKind::MouseEnter:
-      pointerMoved(message);
-      return true;
-    case MessageKind::MouseLeave:
-      if (chain_.openEntry(depth_) < 0) setHot(-1);
-      return true;
-    case MessageKind::LeftButtonDown:
-    case MessageKind::LeftButtonDoubleClick:
-    case MessageKind::RightButtonDown:
-    case MessageKind::MiddleButtonDown:
-      pressed(message);
-      return true;
-    case MessageKind::LeftButtonUp:
-    case MessageKind::RightButtonUp:
-      released(message);
-      return true;
-    case MessageKind::KeyDown:
-      return keyDown(message);
-    case MessageKind::Timer:
-      if (message.code == HOVER_TIMER) hoverElapsed();
-      return true;
-    case MessageKind::PopupDismissed:
-      chain_.dismiss();
-      return true;
-    case MessageKind::Detached:
-      window_ = nullptr;
-      chain_.dismiss();
-      return true;
-    default:
-      return false;
+bool MenuLevel::pointerLeft() {
+  if (chain_.openEntry(depth_) < 0) setHot(-1);
+  return true;
+}
+
+// Every button opens and chooses in a menu; the right one also on its way up.
+bool MenuLevel::otherButton(const native::NativeMessage& message) {
+  if (message.kind == native::MessageKind::RightButtonUp) {
+    released(message);
+  } else {
+    pressed(message);
   }
+  return true;
+}
+
+bool MenuLevel::timer(std::int32_t id) {
+  if (id == HOVER_TIMER) hoverElapsed();
+  return true;
+}
+
+void MenuLevel::dismissed() {
+  chain_.dismiss();
+}
+
+void MenuLevel::detached() {
+  window_ = nullptr;
+  chain_.dismiss();
 }
 
 }  // namespace s::gui::win::popupmenu

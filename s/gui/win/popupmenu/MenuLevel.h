@@ -5,6 +5,7 @@
 
 #include "s/gui/drawer/IMenu.h"
 #include "s/gui/native/NativeWindow.h"
+#include "s/gui/win/popup/PopupHook.h"
 
 namespace s::gui {
 class IDrawContext;
@@ -22,7 +23,7 @@ class MenuChain;
 // hot row; a sub-menu opens after the pointer rests on its entry), chooses
 // on a button let go over an item, and takes the keys while it is the top
 // of the chain (MenuKeys.cpp).
-class MenuLevel final : public native::IMessageHook {
+class MenuLevel final : public popup::PopupHook {
  public:
   // The frame's width around the rows.
   static constexpr std::int32_t FRAME = 1;
@@ -53,18 +54,21 @@ class MenuLevel final : public native::IMessageHook {
   std::int32_t hot() const { return hot_; }
   void setHot(std::int32_t row);
 
-  bool beforeDefault(native::NativeMessage& message) override;
-  void afterDefault(native::NativeMessage&) override {}
-
  private:
-  void paint(IDrawContext& dc);
+  // The pop-up's steps.
+  void paint(IDrawContext& dc) override;
+  bool pointerLeft() override;
+  bool otherButton(const native::NativeMessage& message) override;
+  bool timer(std::int32_t id) override;
+  void dismissed() override;
+  void detached() override;
   drawer::MenuItemLook lookOf(std::int32_t row) const;
   // The row under a screen point, or -1 (also outside the window).
   std::int32_t rowAt(std::int32_t screenX, std::int32_t screenY) const;
   bool inside(std::int32_t screenX, std::int32_t screenY) const;
-  void pointerMoved(const native::NativeMessage& message);
-  void pressed(const native::NativeMessage& message);
-  void released(const native::NativeMessage& message);
+  void pointerMoved(const native::NativeMessage& message) override;
+  void pressed(const native::NativeMessage& message) override;
+  void released(const native::NativeMessage& message) override;
   void hoverElapsed();
   bool isSubMenuRow(std::int32_t row) const;
   bool isSelectable(std::int32_t row) const;
@@ -73,7 +77,7 @@ class MenuLevel final : public native::IMessageHook {
   // chooses its command.
   void activate(std::int32_t row, bool byKeys);
   // MenuKeys.cpp
-  bool keyDown(const native::NativeMessage& message);
+  bool keyDown(const native::NativeMessage& message) override;
 
   MenuChain& chain_;
   PopupMenu& menu_;

@@ -34,9 +34,7 @@ int32_t clamp(std::u16string_view text, int32_t index) {
 bool isStop(std::u16string_view text, int32_t index) {
   if (index <= 0 || index >= size(text)) return true;
   const char16_t c = text[static_cast<std::size_t>(index)];
-  if (isLowSurrogate(c) && isHighSurrogate(text[static_cast<std::size_t>(index - 1)])) {
-    return false;
-  }
+  if (isSecondHalf(text, static_cast<std::size_t>(index))) return false;
   return !isAttached(c);
 }
 
@@ -57,6 +55,11 @@ bool isPunctuation(char16_t c) {
 }
 
 }  // namespace
+
+bool isSecondHalf(std::u16string_view text, std::size_t index) {
+  return index > 0 && index < text.size() && isLowSurrogate(text[index]) &&
+         isHighSurrogate(text[index - 1]);
+}
 
 int32_t nextStop(std::u16string_view text, int32_t index) {
   index = clamp(text, index);
@@ -126,9 +129,7 @@ int32_t codePointsIn(std::u16string_view text, int32_t units) {
   units = clamp(text, units);
   int32_t count = 0;
   for (int32_t i = 0; i < units; ++i) {
-    const bool secondHalf = i > 0 && isLowSurrogate(text[static_cast<std::size_t>(i)]) &&
-                            isHighSurrogate(text[static_cast<std::size_t>(i - 1)]);
-    if (!secondHalf) ++count;
+    if (!isSecondHalf(text, static_cast<std::size_t>(i))) ++count;
   }
   return count;
 }

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 // Where a caret may stand in UTF-16 text and where words begin and end:
 // portable, for the text field's editing model.
 namespace s::gui::win::textfield {
+
+// Whether the unit at `index` is the second half of a surrogate pair (no
+// caret, click or measure may fall there).
+bool isSecondHalf(std::u16string_view text, std::size_t index);
 
 // The next and previous positions a caret may take from `index`: never
 // inside a surrogate pair, and never between a character and the combining
