@@ -21,6 +21,7 @@
 #include "s/gui/menuitem/MenuItem.h"
 #include "s/gui/native/x11/X11Toolkit.h"
 #include "s/gui/win/MessageBox.h"
+#include "s/gui/win/control/DesktopOpen.h"
 #include "s/image/gui/dialogs/tintery/Dialog.h"
 #include "s/lang/LangPack.h"
 #include "s/map/IMappedData.h"
@@ -441,6 +442,41 @@ TEST_F(TinteryWindow, ViewMenuCommandsChangeTheWindowAndAreStored) {
   EXPECT_FALSE(base->getSettings().getBool(u"MainWindow\\View", u"KeepOnTop", true));
   EXPECT_FALSE(base->getSettings().getBool(u"MainWindow\\View", u"EasyDrag", true));
   EXPECT_FALSE(base->getSettings().getBool(u"MainWindow\\View", u"RightClickTransform", true));
+}
+
+TEST_F(TinteryWindow, AboutMenuOpensTheVersionWindowAndThePages) {
+  std::vector<std::u16string> opened;
+  win::control::setDesktopOpener([&](std::u16string_view target) {
+    opened.emplace_back(target);
+    return true;
+  });
+  onWindow([&] {
+    MainView& view = dialog->getView();
+    view.runCommand(MainView::COMMAND_SOFTWARE_PAGE);
+    view.runCommand(MainView::COMMAND_TELL_DEVELOPERS);
+    view.runCommand(MainView::COMMAND_MORE_SOFTWARE);
+    view.runCommand(MainView::COMMAND_TRANSLATE);
+    view.runCommand(MainView::COMMAND_VERSION);
+    ASSERT_NE(parts().about, nullptr);
+    win::Window* about = parts().about->getWindow();
+    EXPECT_EQ(about->getWidth(), 340);
+    EXPECT_EQ(about->getHeight(), 285);
+    EXPECT_TRUE(about->isVisible());
+    // Closing it hides it for the next time; the main window stays.
+    about->close();
+  });
+  win::control::setDesktopOpener({});
+  EXPECT_EQ(opened,
+            (std::vector<std::u16string>{u"https://tintery.example/software/tintery/",
+                                         u"https://tintery.example/software/tintery/feedback/",
+                                         u"https://tintery.example/software/",
+                                         u"https://tintery.example/translate/"}));
+  onWindow([&] {
+    EXPECT_FALSE(parts().about->getWindow()->isVisible());
+    EXPECT_FALSE(dialog->getWindow().isClosed());
+    dialog->getView().runCommand(MainView::COMMAND_VERSION);
+    EXPECT_TRUE(parts().about->getWindow()->isVisible());
+  });
 }
 
 TEST_F(TinteryWindow, KeyboardWalksTheControlsAndEscapeClosesTheList) {

@@ -37,10 +37,16 @@ bool AboutWindow::create(win::Window& owner, app::IAppBase& base) {
   win::Window& window = *window_;
   window.setLocalizer(&texts);
   window.setTitleIds(TEXT_VERSION_ITEM, -1);
+  // The version window has a skin of its own, whatever the main window's.
   drawer::Skinner* skinner = base.getSkinner();
-  if (skinner != nullptr && skinner->getCurrentTheme() != nullptr) {
-    window.setFrameDrawer(skinner->getCurrentTheme()->getWindow());
-    window.setSkin(skinner->getCurrentTheme());
+  drawer::ISkin* skin = nullptr;
+  if (skinner != nullptr) {
+    const std::int32_t own = skinner->findTheme(SKIN);
+    skin = own >= 0 ? skinner->getTheme(own) : skinner->getCurrentTheme();
+  }
+  if (skin != nullptr) {
+    window.setFrameDrawer(skin->getWindow());
+    window.setSkin(skin);
   }
   window.setEasyDrag(true);
   window.setMiddleClickAction(IWindow::CLOSE);

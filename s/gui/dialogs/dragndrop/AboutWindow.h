@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "s/base/IObject.h"
@@ -26,6 +27,8 @@ class AboutWindow final : public base::IObject, public events::IEventListener {
   static constexpr base::ClassTagText CLASS_TAG = u"s_gui_dialogs_dragndrop_AboutWindow";
   static constexpr std::int32_t WIDTH = 340;
   static constexpr std::int32_t HEIGHT = 285;
+  // Its skin.
+  static constexpr std::u16string_view SKIN = u"Classic LG";
 
   AboutWindow();
   ~AboutWindow() override;
