@@ -6,13 +6,13 @@
 #include <sstream>
 #include <string>
 
+#include "file/TempFolder.h"
 #include "s/app/AppBase.h"
 #include "s/app/AppWindow.h"
 #include "s/lang/LangPack.h"
 #include "s/map/IMappedData.h"
 #include "s/process/commandline/win/CommandLine.h"
 #include "s/str/Utf.h"
-#include "support/TestFolder.h"
 
 namespace s::app::win {
 namespace {
@@ -36,8 +36,8 @@ class AppRecordTest : public ::testing::Test {
                                      str::nativeToUtf16(settingsPath));
   }
 
-  tintery::test::TestFolder testFolder{"tintery-app"};
-  const fs::path& folder = testFolder.path();
+  tintery_test::TempFolder testFolder;
+  const fs::path folder{testFolder.path()};
   std::string settingsPath;
 };
 

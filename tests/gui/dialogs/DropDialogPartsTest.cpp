@@ -7,11 +7,11 @@
 #include <fstream>
 #include <string>
 
+#include "file/TempFolder.h"
 #include "s/gui/dialogs/dragndrop/DropSorting.h"
 #include "s/gui/dialogs/dragndrop/OutputFolder.h"
 #include "s/image/gui/dialogs/tintery/OptionsPanel.h"
 #include "s/str/Utf.h"
-#include "support/TestFolder.h"
 
 namespace s::gui::dialogs::dragndrop {
 namespace {
@@ -26,8 +26,8 @@ class DropDialogPartsTest : public ::testing::Test {
  protected:
   void touch(const fs::path& path) { std::ofstream(path) << "x"; }
 
-  tintery::test::TestFolder testFolder{"tintery-drop"};
-  const fs::path& folder = testFolder.path();
+  tintery_test::TempFolder testFolder;
+  const fs::path folder{testFolder.path()};
 };
 
 TEST_F(DropDialogPartsTest, FolderHoldingAPath) {

@@ -21,7 +21,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-#include "support/TestFolder.h"
+#include "file/TempFolder.h"
 #include "support/WindowManagerClose.h"
 
 namespace s::gui::test {
@@ -183,8 +183,8 @@ class TinteryProgram : public ::testing::Test {
     return readFile(folder / "config" / "Kelto" / "Kelto Tintery" / "SaveData.xml");
   }
 
-  tintery::test::TestFolder testFolder{"tintery-program"};
-  const fs::path& folder = testFolder.path();
+  tintery_test::TempFolder testFolder;
+  const fs::path folder{testFolder.path()};
   WindowManager manager;
   Display* peer = nullptr;
 };

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "X11Fixture.h"
+#include "file/TempFolder.h"
 #include "s/app/AppBase.h"
 #include "s/app/AppWindow.h"
 #include "s/gui/combobox/ComboBoxItem.h"
@@ -26,7 +27,6 @@
 #include "s/lang/LangPack.h"
 #include "s/map/IMappedData.h"
 #include "s/str/Utf.h"
-#include "support/TestFolder.h"
 
 // After everything else: Xlib's macros clash with the names above.
 #include <X11/extensions/XTest.h>
@@ -189,8 +189,8 @@ class TinteryWindow : public ::testing::Test {
     return uri;
   }
 
-  tintery::test::TestFolder testFolder{"tintery-window"};
-  const fs::path& folder = testFolder.path();
+  tintery_test::TempFolder testFolder;
+  const fs::path folder{testFolder.path()};
   fs::path settingsPath;
   std::unique_ptr<app::win::AppBase> base;
   std::unique_ptr<app::win::AppWindow> record;
