@@ -405,11 +405,21 @@ TEST_F(TinteryWindow, ChoiceViewAndLanguageAreStoredAndComeBack) {
   });
   EXPECT_EQ(stored(u"Language", u""), u"German");
 
+  // Typed options are kept on closing, without a run.
+  onWindow([&] {
+    dialog->getPanel().mode(1).count->setText(u"7", false);
+    dialog->getPanel().mode(1).maximum->setChecked(true, true);
+    dialog->getPanel().mode(2).percent->setText(u"nonsense", false);
+  });
   onWindow([&] { dialog->getWindow().close(); });
   ASSERT_TRUE(waitUntil([&] { return dialog->getWindow().isClosed(); }));
   stop();
   start();
   onWindow([&] {
+    EXPECT_EQ(dialog->getPanel().mode(1).count->getText(), u"7");
+    EXPECT_TRUE(dialog->getPanel().mode(1).maximum->isChecked());
+    EXPECT_FALSE(dialog->getPanel().mode(1).limited->isChecked());
+    EXPECT_EQ(dialog->getPanel().mode(2).percent->getText(), u"70");
     EXPECT_FALSE(dialog->getView().isCompact());
     EXPECT_EQ(dialog->getWindow().getWidth(), 520);
     EXPECT_EQ(dialog->getWindow().getHeight(), 340);

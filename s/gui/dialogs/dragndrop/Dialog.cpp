@@ -153,6 +153,7 @@ void Dialog::addDroppedFiles(const std::vector<std::u16string>& paths, std::int3
 
 void Dialog::closeRequested() {
   cancelRun(false);
+  storeOptions();
   view_->storeOnClose();
 }
 

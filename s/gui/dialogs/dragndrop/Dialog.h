@@ -135,6 +135,8 @@ class Dialog : public base::IObject, public events::IEventListener, public threa
   virtual bool takesFile(std::u16string_view /*path*/) const { return true; }
   // After the interface language changed (texts by id follow by themselves).
   virtual void languageChanged() {}
+  // The window is closing: the derived class keeps its options.
+  virtual void storeOptions() {}
 
  protected:
   // For run(): the synchronous hand-off of a status event to the window.

@@ -103,6 +103,21 @@ void Dialog::complain(std::int32_t textId, std::u16string_view english) {
   window.showMessage(s::gui::IWindow::MESSAGE_WARNING, window.getTitle(), message);
 }
 
+void Dialog::storeOptions() {
+  app::IAppWindow& record = getRecord();
+  map::IMappedData& settings = record.getSettings();
+  for (std::int32_t i = 0; i < OptionsPanel::MODES; ++i) {
+    ModePanel& m = panel_->mode(i);
+    const std::u16string section = record.section(settingsSection(i + 1));
+    const ParsedOption count = parseOption(m.count->getText(), 0, HSVSetting::MAX_SAMPLES);
+    const ParsedOption percent =
+        parseOption(m.percent->getText(), -HSVSetting::MAX_PERCENT, HSVSetting::MAX_PERCENT);
+    if (count.value) settings.setS32(section, u"NumOfSamples", *count.value);
+    if (percent.value) settings.setS32(section, u"Percent", *percent.value);
+    settings.setBool(section, u"InMaximumRange", m.maximum->isChecked());
+  }
+}
+
 bool Dialog::prepareRun() {
   setting_.clear();
   const std::int32_t index = choices_->getSelectedIndex();

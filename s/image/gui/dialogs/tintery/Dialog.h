@@ -44,6 +44,8 @@ class Dialog final : public s::gui::dialogs::dragndrop::Dialog, private IVariant
   bool handleOwnEvent(base::IObject* source, std::int32_t code) override;
   bool takesFile(std::u16string_view path) const override;
   void languageChanged() override;
+  // Each channel's options as typed, those that read as valid values.
+  void storeOptions() override;
 
   // The worker's entry: converts the queued files.
   void run() override;
