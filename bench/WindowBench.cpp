@@ -185,6 +185,7 @@ int main(int argc, char** argv) {
   const std::string folderName = picture.filename().string() + " (Hue)";
   std::vector<double> windowRuns;
   std::vector<double> windowRunsAfterMap;
+  std::vector<double> windowRunsAgain;
   std::vector<double> answers;
   std::vector<double> cliRuns;
   for (int round = 0; round < 5; ++round) {
@@ -211,6 +212,19 @@ int main(int argc, char** argv) {
     windowRuns.push_back(millisecondsSince(start));
     windowRunsAfterMap.push_back(windowRuns.back() - (window != 0 ? mapAt : 0));
     if (window != 0) probe.leave();
+    // The same run again in the window that is up now, handed over by a
+    // second start as a file manager's "Open with" does: the run alone.
+    if (window != 0) {
+      const fs::path again = source.parent_path() / ("again" + picture.extension().string());
+      fs::copy_file(picture, again);
+      const std::string againFolder = again.filename().string() + " (Hue)";
+      const Clock::time_point handed = Clock::now();
+      const pid_t second = spawn({tintery, again.string()}, source.parent_path());
+      ::waitpid(second, nullptr, 0);
+      while (filesIn(source.parent_path() / againFolder) < 10 && millisecondsSince(handed) < 120000)
+        usleep(2000);
+      windowRunsAgain.push_back(millisecondsSince(handed));
+    }
     end(pid);
 
     fs::remove_all(work / "pictures");
@@ -221,6 +235,8 @@ int main(int argc, char** argv) {
     ::waitpid(cliPid, nullptr, 0);
     cliRuns.push_back(millisecondsSince(cliStart));
   }
+  std::printf("the same run handed to the open window: %.0f ms (median)\n",
+              median(windowRunsAgain));
   std::sort(answers.begin(), answers.end());
   std::printf(
       "run of 10 variants: window %.0f ms from start, %.0f ms from its map; tintery-cli "
