@@ -46,6 +46,16 @@ constexpr auto FORWARD_LIMIT = 10s;
 // Each test has its own runtime folder.
 class SingleInstanceTest : public ::testing::Test {
  protected:
+  // A runtime folder so deep that the socket path cannot fit: the listener
+  // takes an abstract name, where only the peer's credentials guard it.
+  void useDeepRuntime(InstanceOptions& opts) {
+    std::string deep = runtime_.path();
+    while (deep.size() < 120) {
+      deep += "/deeper-and-deeper";
+      ASSERT_EQ(::mkdir(deep.c_str(), 0700), 0);
+    }
+    opts.places.runtimeDir = deep;
+  }
   InstanceOptions options() const {
     InstanceOptions result;
     result.places.runtimeDir = runtime_.path();
@@ -459,13 +469,8 @@ int runAsOtherUser(const std::function<int()>& body) {
 // no folder, so there the peer's credentials decide.
 TEST_F(SingleInstanceTest, AnotherUsersMessageIsDropped) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
-  std::string deep = runtime_.path();
-  while (deep.size() < 120) {
-    deep += "/deeper-and-deeper";
-    ASSERT_EQ(::mkdir(deep.c_str(), 0700), 0);
-  }
   InstanceOptions opts = options();
-  opts.places.runtimeDir = deep;
+  ASSERT_NO_FATAL_FAILURE(useDeepRuntime(opts));
   auto primary = listeningPrimary(":0", opts);
   ASSERT_TRUE(primary->socketAddress().isAbstract());
   const SocketAddress address = primary->socketAddress();
@@ -491,13 +496,8 @@ TEST_F(SingleInstanceTest, AnotherUsersMessageIsDropped) {
 // A secondary hands files only to a primary of its own user.
 TEST_F(SingleInstanceTest, SecondaryRefusesAnotherUsersListener) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
-  std::string deep = runtime_.path();
-  while (deep.size() < 120) {
-    deep += "/deeper-and-deeper";
-    ASSERT_EQ(::mkdir(deep.c_str(), 0700), 0);
-  }
   InstanceOptions opts = options();
-  opts.places.runtimeDir = deep;
+  ASSERT_NO_FATAL_FAILURE(useDeepRuntime(opts));
   // The lock is held here, while another user squats the abstract name.
   SingleInstance secondary(opts);
   std::filesystem::create_directories(deep + "/kelto-tintery");
