@@ -498,6 +498,7 @@ TEST_F(SingleInstanceTest, SecondaryRefusesAnotherUsersListener) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
   InstanceOptions opts = options();
   ASSERT_NO_FATAL_FAILURE(useDeepRuntime(opts));
+  const std::string deep = opts.places.runtimeDir;
   // The lock is held here, while another user squats the abstract name.
   SingleInstance secondary(opts);
   std::filesystem::create_directories(deep + "/kelto-tintery");
