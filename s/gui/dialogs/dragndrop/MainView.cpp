@@ -207,7 +207,7 @@ void MainView::buildStatusBar() {
   p.progress->setFixedSize(PROGRESS_WIDTH, 12);
   p.beforeCancel->setHorizontal();
   p.beforeCancel->setFixedWidth(PROGRESS_GAP);
-  p.cancel->setText(u"#Close");
+  p.cancel->setText(u"#X");  // the cross glyph
   p.cancel->setFixedSize(CANCEL_WIDTH, CANCEL_WIDTH);
   p.cancel->addClickListener(&dialog_);
   p.progressArea->add(p.progress.get());
