@@ -5,6 +5,7 @@
 #include "s/gui/dialogs/dragndrop/DropSorting.h"
 #include "s/gui/dialogs/dragndrop/MainView.h"
 #include "s/gui/dialogs/dragndrop/OutputFolder.h"
+#include "s/gui/dialogs/dragndrop/PackText.h"
 #include "s/gui/events/EventCodes.h"
 #include "s/gui/events/WindowEvents.h"
 #include "s/gui/native/NativeWindow.h"
@@ -83,12 +84,8 @@ void Dialog::addFiles(const std::vector<std::u16string>& paths) {
 bool Dialog::checkOutputFolder(std::u16string_view path) {
   outputFolder_ = folderHolding(path);
   if (canWriteInto(outputFolder_)) return true;
-  std::u16string_view message = FOLDER_INACCESSIBLE;
-  lang::Localizer* texts = window_->getLocalizer();
-  if (texts != nullptr && texts->hasText(TEXT_FOLDER_INACCESSIBLE) &&
-      !texts->getText(TEXT_FOLDER_INACCESSIBLE).empty()) {
-    message = texts->getText(TEXT_FOLDER_INACCESSIBLE);
-  }
+  const std::u16string_view message =
+      packTextOr(window_->getLocalizer(), TEXT_FOLDER_INACCESSIBLE, FOLDER_INACCESSIBLE);
   window_->showMessage(IWindow::MESSAGE_INFORMATION, window_->getTitle(),
                        folderMessage(message, outputFolder_));
   return false;

@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "s/lang/Localizer.h"
+#include "s/gui/dialogs/dragndrop/PackText.h"
 #include "s/str/Utf.h"
 
 namespace s::gui::dialogs::dragndrop {
@@ -19,13 +19,6 @@ constexpr std::u16string_view ITEMS_LEFT_OUT =
 bool isFolder(std::u16string_view path) {
   struct stat info {};
   return ::stat(str::utf16ToNative(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-std::u16string_view text(lang::Localizer* texts, std::int32_t id, std::u16string_view english) {
-  if (texts != nullptr && texts->hasText(id) && !texts->getText(id).empty()) {
-    return texts->getText(id);
-  }
-  return english;
 }
 
 }  // namespace
@@ -51,11 +44,11 @@ std::u16string dropNote(const DropSorting& drop, lang::Localizer* texts) {
   if (leftOut == 0) return {};
   if (drop.workable == 0) {
     if (drop.folders > 0 && drop.others == 0 && drop.files.empty()) {
-      return std::u16string(text(texts, TEXT_FOLDERS_NOT_CONVERTED, FOLDERS_NOT_CONVERTED));
+      return std::u16string(packTextOr(texts, TEXT_FOLDERS_NOT_CONVERTED, FOLDERS_NOT_CONVERTED));
     }
-    return std::u16string(text(texts, TEXT_NOTHING_TO_CONVERT, NOTHING_TO_CONVERT));
+    return std::u16string(packTextOr(texts, TEXT_NOTHING_TO_CONVERT, NOTHING_TO_CONVERT));
   }
-  std::u16string note(text(texts, TEXT_ITEMS_LEFT_OUT, ITEMS_LEFT_OUT));
+  std::u16string note(packTextOr(texts, TEXT_ITEMS_LEFT_OUT, ITEMS_LEFT_OUT));
   const std::size_t at = note.find(u"%1");
   const std::u16string count = str::nativeToUtf16(std::to_string(leftOut));
   if (at != std::u16string::npos) {

@@ -6,6 +6,7 @@
 #include "s/app/IAppWindow.h"
 #include "s/file/win/PathWin.h"
 #include "s/gui/combobox/ComboBoxItem.h"
+#include "s/gui/dialogs/dragndrop/PackText.h"
 #include "s/gui/win/ComboBox.h"
 #include "s/gui/win/Window.h"
 #include "s/lang/Localizer.h"
@@ -95,13 +96,25 @@ void Dialog::languageChanged() {
 
 void Dialog::complain(std::int32_t textId, std::u16string_view english) {
   s::gui::win::Window& window = getWindow();
-  lang::Localizer* texts = window.getLocalizer();
-  std::u16string_view message = english;
-  if (texts != nullptr && texts->hasText(textId) && !texts->getText(textId).empty()) {
-    message = texts->getText(textId);
-  }
+  const std::u16string_view message =
+      s::gui::dialogs::dragndrop::packTextOr(window.getLocalizer(), textId, english);
   window.showMessage(s::gui::IWindow::MESSAGE_WARNING, window.getTitle(), message);
 }
+
+namespace {
+
+// A channel panel's typed count and percent, read as the options take them.
+struct TypedOptions {
+  ParsedOption count;
+  ParsedOption percent;
+};
+
+TypedOptions typedOptions(const ModePanel& m) {
+  return {parseOption(m.count->getText(), 0, HSVSetting::MAX_SAMPLES),
+          parseOption(m.percent->getText(), -HSVSetting::MAX_PERCENT, HSVSetting::MAX_PERCENT)};
+}
+
+}  // namespace
 
 void Dialog::storeOptions() {
   app::IAppWindow& record = getRecord();
@@ -109,9 +122,7 @@ void Dialog::storeOptions() {
   for (std::int32_t i = 0; i < OptionsPanel::MODES; ++i) {
     ModePanel& m = panel_->mode(i);
     const std::u16string section = record.section(settingsSection(i + 1));
-    const ParsedOption count = parseOption(m.count->getText(), 0, HSVSetting::MAX_SAMPLES);
-    const ParsedOption percent =
-        parseOption(m.percent->getText(), -HSVSetting::MAX_PERCENT, HSVSetting::MAX_PERCENT);
+    const auto [count, percent] = typedOptions(m);
     if (count.value) settings.setS32(section, u"NumOfSamples", *count.value);
     if (percent.value) settings.setS32(section, u"Percent", *percent.value);
     settings.setBool(section, u"InMaximumRange", m.maximum->isChecked());
@@ -123,9 +134,7 @@ bool Dialog::prepareRun() {
   const std::int32_t index = choices_->getSelectedIndex();
   if (index >= 0 && index < OptionsPanel::MODES) {
     ModePanel& m = panel_->mode(index);
-    const ParsedOption count = parseOption(m.count->getText(), 0, HSVSetting::MAX_SAMPLES);
-    const ParsedOption percent =
-        parseOption(m.percent->getText(), -HSVSetting::MAX_PERCENT, HSVSetting::MAX_PERCENT);
+    const auto [count, percent] = typedOptions(m);
     // A value that is not a number, or out of bounds, runs nothing: the
     // person is told which one to mend.
     if (count.bad) {
