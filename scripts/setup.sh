@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libjpeg62-turbo-dev libpng-dev zlib1g-dev libdeflate-dev
+  libjpeg62-turbo-dev libpng-dev zlib1g-dev
   libx11-dev libcairo2-dev libpango1.0-dev
   fonts-dejavu-core fonts-wqy-microhei fonts-noto-cjk fonts-tlwg-loma-otf fonts-lohit-deva
   fonts-noto-color-emoji

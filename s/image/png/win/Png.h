@@ -13,7 +13,7 @@ class Bitmap;
 
 namespace s::image::png::win {
 
-// PNG files through libpng. The picture is held in a 32-bit Bitmap (blue,
+// PNG files, read through libpng. The picture is held in a 32-bit Bitmap (blue,
 // green, red, alpha; not premultiplied), rows addressed top to bottom.
 //
 // Reading turns every colour type and depth into 8-bit RGBA: palettes and
@@ -24,7 +24,7 @@ namespace s::image::png::win {
 // large and the rows decoded cover only a sliver of it, see ImageLimits.h);
 // damage after the last row keeps the picture with a problem noted.
 // Writing produces 8-bit RGBA (colour type 6), Adam7-interlaced or not, with
-// the colour-space chunks of the source file.
+// the colour-space chunks of the source file (PngWriter).
 class Png final : public thread::PooledObject<Png, SinglePictureImage<IPng>> {
  public:
   static constexpr base::ClassTagText CLASS_TAG = u"s_image_png_win_Png";
@@ -50,6 +50,12 @@ class Png final : public thread::PooledObject<Png, SinglePictureImage<IPng>> {
   bool write(io::IOutputStream& stream) override;
   bool read(io::IInputStream& stream) override;
   IEncodedImage* encodeLike(IBufferedImage* image) override;
+
+  // Writes what encodeLike(image) and then write() would, byte for byte,
+  // straight from the picture's own rows: no store is filled, so a variant
+  // costs no second copy of its picture. False when memory runs short or
+  // the stream refuses the bytes.
+  bool writeLike(IBufferedImage* image, io::IOutputStream& stream) const;
 
   // IPng
   bool allocate(std::int32_t width, std::int32_t height) override;

@@ -1,4 +1,4 @@
-// Reading and writing PNG files through libpng.
+// Reading PNG files through libpng, and writing them (see PngWriter).
 //
 // Every function here that calls into the library sets the library's jump
 // point first and holds no object with a destructor while the library may
@@ -12,6 +12,8 @@
 #include "s/image/bmp/win/Bitmap.h"
 #include "s/image/png/win/Png.h"
 #include "s/image/png/win/PngStreams.h"
+#include "s/image/png/win/PngWriter.h"
+#include "s/image/win/BufferedImage.h"
 #include "s/io/IInputStream.h"
 #include "s/io/IOutputStream.h"
 
@@ -250,48 +252,34 @@ bool Png::read(io::IInputStream& stream) {
 }
 
 bool Png::write(io::IOutputStream& stream) {
-  const std::int32_t width = getWidth();
-  const std::int32_t height = getHeight();
-  if (width <= 0 || height <= 0) return false;
-  png_structp png =
-      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, returnToCodec, noteWarning);
-  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-  if (info == nullptr) {
-    png_destroy_write_struct(&png, nullptr);
-    return false;
-  }
-  volatile bool swapped = false;
-  png_bytepp volatile rows = nullptr;
-  if (setjmp(png_jmpbuf(png))) {
-    // The pixel store is left as it was, also when writing failed midway.
-    if (swapped) swapRedAndBlue();
-    std::free(rows);
-    png_destroy_write_struct(&png, &info);
-    stream.flush();
-    stream.close();
-    return false;
-  }
-  png_set_write_fn(png, &stream, writeToStream, flushStream);
-  // Mismatched colour chunks are dropped with a warning, not an error.
-  png_set_benign_errors(png, 1);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-               PNG_COLOR_TYPE_RGB_ALPHA,
-               withInterlace_ != 0 ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
-  setColourChunks(png, info);
-  png_write_info(png, info);
-  rows = rowPointers(*this);
-  if (rows == nullptr) png_error(png, "out of memory");
-  swapRedAndBlue();
-  swapped = true;
-  png_write_image(png, rows);
-  swapRedAndBlue();
-  swapped = false;
-  std::free(rows);
-  rows = nullptr;
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  return true;
+  PngPicture picture;
+  picture.width = getWidth();
+  picture.height = getHeight();
+  if (picture.width <= 0 || picture.height <= 0) return false;
+  picture.rows.resize(static_cast<std::size_t>(picture.height));
+  for (std::int32_t y = 0; y < picture.height; ++y)
+    picture.rows[static_cast<std::size_t>(y)] = getRow(y);
+  picture.interlaced = withInterlace_ != 0;
+  picture.colour = &colour_;
+  return writePng(picture, stream);
+}
+
+bool Png::writeLike(IBufferedImage* imageInterface, io::IOutputStream& stream) const {
+  auto* image = static_cast<image::win::BufferedImage*>(imageInterface);
+  if (image == nullptr) return false;
+  if (image->hasFilters()) image = static_cast<image::win::BufferedImage*>(image->getFiltered());
+  if (image == nullptr || image->getPixels() == nullptr) return false;
+  PngPicture picture;
+  picture.width = image->getWidth();
+  picture.height = image->getHeight();
+  if (picture.width <= 0 || picture.height <= 0) return false;
+  picture.rows.resize(static_cast<std::size_t>(picture.height));
+  for (std::int32_t y = 0; y < picture.height; ++y)
+    picture.rows[static_cast<std::size_t>(y)] = image->getRow(y);
+  // As encodeLike makes its variants: interlaced, alpha kept.
+  picture.interlaced = true;
+  picture.colour = &colour_;
+  return writePng(picture, stream);
 }
 
 }  // namespace s::image::png::win

@@ -24,6 +24,7 @@
 #include "s/image/gui/dialogs/tintery/VariantFolder.h"
 #include "s/image/gui/dialogs/tintery/VariantWorkers.h"
 #include "s/image/jpg/win/Jpeg.h"
+#include "s/image/png/win/Png.h"
 #include "s/image/win/BufferedImage.h"
 #include "s/image/win/BufferedImageSet.h"
 #include "s/io/IOutputStream.h"
@@ -93,6 +94,12 @@ void encodeAndWrite(IEncodedImage& codec, BufferedImageSet& pictures, io::IOutpu
     encoded = true;
     written =
         static_cast<const jpg::win::Jpeg&>(codec).writeLike(pictures.get(0), stream, jpegQuality);
+    return;
+  }
+  // A PNG variant likewise is filtered and compressed from the shifted rows.
+  if (std::u16string_view(codec.getExtension()) == u".png" && pictures.getCount() == 1) {
+    encoded = true;
+    written = static_cast<const png::win::Png&>(codec).writeLike(pictures.get(0), stream);
     return;
   }
   thread::Owned<IEncodedImage> variant = thread::own(codec.encodeSetLike(&pictures));
