@@ -374,28 +374,93 @@ Owned<BufferedImage> testCard(int width, int height, bool transparent) {
   return image;
 }
 
+// Rows of noise above rows of one colour: filtered data that compress best
+// with Huffman coding alone and data that compress best with the search for
+// repeats, in amounts that span several of the writer's segments.
+Owned<BufferedImage> noiseOverFlat(int width, int height) {
+  auto image = own(BufferedImage::create(width, height));
+  std::uint32_t state = 99;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width * 4; ++x) {
+      state = state * 1103515245 + 12345;
+      image->getRow(y)[x] = y < height / 2 ? static_cast<std::uint8_t>(state >> 24) : 0x5A;
+    }
+  }
+  image->setHasAlpha(true);
+  return image;
+}
+
 TEST(PngWrite, EightBitRgbaInterlacedOrNotAndExactOnRereading) {
-  auto card = testCard(13, 7, true);
-  for (std::uint8_t interlace : {0, 1}) {
-    auto png = own(Png::obtain());
-    ASSERT_TRUE(png->setImage(card.get(), interlace, 1, 255, 255, 255));
-    EXPECT_EQ(png->getWithInterlace(), interlace);
-    const std::vector<std::uint8_t> bytes = written(*png);
-    const std::vector<Chunk> chunks = chunksOf(bytes);
-    ASSERT_FALSE(chunks.empty());
-    ASSERT_EQ(chunks[0].type, "IHDR");
-    const std::vector<std::uint8_t>& ihdr = chunks[0].data;
-    EXPECT_EQ(tintery::test::bigEndian32(&ihdr[0]), 13u);
-    EXPECT_EQ(tintery::test::bigEndian32(&ihdr[4]), 7u);
-    EXPECT_EQ(ihdr[8], 8);  // bit depth
-    EXPECT_EQ(ihdr[9], 6);  // colour type: RGB with alpha
-    EXPECT_EQ(ihdr[12], interlace);
-    // Nothing but the picture itself.
-    for (const Chunk& c : chunks)
-      EXPECT_TRUE(c.type == "IHDR" || c.type == "IDAT" || c.type == "IEND") << c.type;
-    auto back = pixelsOf(*readPng(bytes));
-    EXPECT_TRUE(samePixels(*back, *card));
-    EXPECT_TRUE(samePixels(*pixelsOf(*png), *card));
+  // Sizes where some interlace passes are empty (1 and 2 pixels, narrow
+  // strips), one where every pass has rows, and a picture of several
+  // segments whose compression changes method midway.
+  struct Size {
+    int width, height;
+  } sizes[] = {{1, 1}, {2, 1}, {1, 9}, {9, 1}, {5, 3}, {13, 7}, {33, 17}, {700, 900}};
+  for (const Size& size : sizes) {
+    auto card = size.width >= 700 ? noiseOverFlat(size.width, size.height)
+                                  : testCard(size.width, size.height, true);
+    for (std::uint8_t interlace : {0, 1}) {
+      const std::string label = std::to_string(size.width) + "x" + std::to_string(size.height) +
+                                (interlace ? " interlaced" : "");
+      auto png = own(Png::obtain());
+      ASSERT_TRUE(png->setImage(card.get(), interlace, 1, 255, 255, 255));
+      EXPECT_EQ(png->getWithInterlace(), interlace);
+      const std::vector<std::uint8_t> bytes = written(*png);
+      const std::vector<Chunk> chunks = chunksOf(bytes);
+      ASSERT_FALSE(chunks.empty()) << label;
+      ASSERT_EQ(chunks[0].type, "IHDR");
+      const std::vector<std::uint8_t>& ihdr = chunks[0].data;
+      EXPECT_EQ(tintery::test::bigEndian32(&ihdr[0]), static_cast<std::uint32_t>(size.width));
+      EXPECT_EQ(tintery::test::bigEndian32(&ihdr[4]), static_cast<std::uint32_t>(size.height));
+      EXPECT_EQ(ihdr[8], 8);  // bit depth
+      EXPECT_EQ(ihdr[9], 6);  // colour type: RGB with alpha
+      EXPECT_EQ(ihdr[12], interlace);
+      // Nothing but the picture itself, ending with IEND.
+      for (const Chunk& c : chunks)
+        EXPECT_TRUE(c.type == "IHDR" || c.type == "IDAT" || c.type == "IEND") << c.type;
+      EXPECT_EQ(chunks.back().type, "IEND") << label;
+      auto back = pixelsOf(*readPng(bytes));
+      EXPECT_TRUE(samePixels(*back, *card)) << label;
+      // libpng's own reader agrees.
+      png_uint_32 width = 0;
+      png_uint_32 height = 0;
+      const std::vector<std::uint8_t> reference =
+          tintery::test::referencePixels<std::uint8_t>(bytes, PNG_FORMAT_BGRA, width, height);
+      ASSERT_EQ(reference.size(), std::size_t(size.width) * size.height * 4) << label;
+      for (int y = 0; y < size.height; ++y) {
+        ASSERT_EQ(std::memcmp(&reference[std::size_t(y) * size.width * 4], card->getRow(y),
+                              std::size_t(size.width) * 4),
+                  0)
+            << label << " row " << y;
+      }
+      EXPECT_TRUE(samePixels(*pixelsOf(*png), *card));
+    }
+  }
+}
+
+// The noisy half does not shrink, the flat half shrinks to almost nothing:
+// each segment got the method that suits it.
+TEST(PngWrite, EachPartOfThePictureIsCompressedTheWayThatSuitsIt) {
+  auto card = noiseOverFlat(700, 900);
+  auto png = own(Png::obtain());
+  ASSERT_TRUE(png->setImage(card.get(), 0, 1, 255, 255, 255));
+  const std::size_t noiseBytes = std::size_t{700} * 450 * 4;
+  const std::size_t size = written(*png).size();
+  EXPECT_LT(size, noiseBytes * 101 / 100);
+  EXPECT_GT(size, noiseBytes * 99 / 100);
+}
+
+TEST(PngWrite, WriteLikeGivesTheBytesOfEncodeLikeAndWrite) {
+  auto source = readPng(fileBytes(SUITE + "basn6a08.png"));
+  for (int k = 0; k < 2; ++k) {
+    auto card = k == 0 ? testCard(40, 30, true) : noiseOverFlat(700, 900);
+    auto variant = own(static_cast<Png*>(source->encodeLike(card.get())));
+    ASSERT_NE(variant, nullptr);
+    const std::vector<std::uint8_t> expected = written(*variant);
+    MemoryOutputStream direct;
+    ASSERT_TRUE(source->writeLike(card.get(), direct));
+    EXPECT_EQ(direct.data, expected) << k;
   }
 }
 

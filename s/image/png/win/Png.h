@@ -73,8 +73,6 @@ class Png final : public thread::PooledObject<Png, SinglePictureImage<IPng>> {
   void swapRedAndBlue();
   // Takes the colour-space chunks from a file being read.
   void keepColourChunks(void* png, void* info);
-  // Hands the kept colour-space chunks to a file being written.
-  void setColourChunks(void* png, void* info) const;
 
   std::uint8_t withInterlace_ = 0;
   bmp::win::Bitmap* store_ = nullptr;

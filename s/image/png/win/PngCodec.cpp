@@ -104,21 +104,6 @@ void Png::keepColourChunks(void* pngPointer, void* infoPointer) {
   }
 }
 
-void Png::setColourChunks(void* pngPointer, void* infoPointer) const {
-  auto png = static_cast<png_structp>(pngPointer);
-  auto info = static_cast<png_infop>(infoPointer);
-  if (colour_.hasGamma) png_set_gAMA_fixed(png, info, colour_.gamma);
-  if (colour_.hasChromaticities) {
-    const auto& c = colour_.chromaticities;
-    png_set_cHRM_fixed(png, info, c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]);
-  }
-  if (colour_.hasIntent) png_set_sRGB(png, info, colour_.intent);
-  if (colour_.hasProfile) {
-    png_set_iCCP(png, info, colour_.profileName.c_str(), PNG_COMPRESSION_TYPE_BASE,
-                 colour_.profile.data(), static_cast<png_uint_32>(colour_.profile.size()));
-  }
-}
-
 bool Png::read(io::IInputStream& stream) {
   clear();
   png_byte signature[SIGNATURE_SIZE];

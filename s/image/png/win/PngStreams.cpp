@@ -56,20 +56,4 @@ void readFromStream(png_structp png, png_bytep data, size_t length) {
   }
 }
 
-void writeToStream(png_structp png, png_bytep data, size_t length) {
-  auto* stream = static_cast<io::IOutputStream*>(png_get_io_ptr(png));
-  while (length > 0) {
-    std::size_t taken = 0;
-    if (!stream->write(data, length, &taken) || taken == 0 || taken > length) {
-      png_error(png, "write failed");
-    }
-    data += taken;
-    length -= taken;
-  }
-}
-
-void flushStream(png_structp png) {
-  static_cast<io::IOutputStream*>(png_get_io_ptr(png))->flush();
-}
-
 }  // namespace s::image::png::win

@@ -1,8 +1,8 @@
 #pragma once
 
-// The glue between libpng and the program's streams: error and warning
-// routines that print nothing and return control to the codec, and the
-// read, write and flush callbacks over IInputStream and IOutputStream.
+// The glue between libpng and the program's streams when reading: error and
+// warning routines that print nothing and return control to the codec, and
+// the read callback over IInputStream.
 
 #include <png.h>
 
@@ -44,12 +44,9 @@ struct PngSource {
   int profiles = 0;
 };
 
-// Callbacks for png_set_read_fn and png_set_write_fn; the io pointer is a
-// PngSource (reading, from just after the signature) or the program's
-// IOutputStream. A stream that ends before the bytes libpng asks for, or
-// refuses bytes, is a library error.
+// The callback for png_set_read_fn; the io pointer is a PngSource (from
+// just after the signature). A stream that ends before the bytes libpng asks
+// for is a library error.
 void readFromStream(png_structp png, png_bytep data, size_t length);
-void writeToStream(png_structp png, png_bytep data, size_t length);
-void flushStream(png_structp png);
 
 }  // namespace s::image::png::win
