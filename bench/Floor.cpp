@@ -8,6 +8,9 @@
 //                                      files are never replaced)
 //   encode_floor --make DIR [--small]  write the pictures bench/compare times
 //                                      into DIR; --small for a quick check
+//   encode_floor --make-many DIR N     write N small pictures into DIR, PNG
+//                                      thumbnails and JPEG photos in turn
+//                                      (bench/many-files.sh times them)
 //
 // Each copy goes the way a variant does in VariantJob::writeVariant: a new
 // FileOutputStream opened with openNew, the source codec's encodeSetLike on
@@ -273,10 +276,42 @@ int makeInputs(const std::string& folder, const Sizes& sizes) {
   return ok ? 0 : 1;
 }
 
+// Many small files, as a folder of thumbnails and web pictures: 160x120 PNG
+// (RGB, as most are) and 320x240 JPEG in turn, each of its own colours.
+int makeMany(const std::string& folder, int count) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) {
+    std::fprintf(stderr, "encode_floor: cannot create %s: %s\n", folder.c_str(),
+                 error.message().c_str());
+    return 1;
+  }
+  auto jpeg = obtainOwned<s::image::jpg::EncodeSetting>();
+  jpeg->quality = 90;
+  for (int k = 0; k < count; ++k) {
+    char name[32];
+    const bool png = k % 2 == 0;
+    std::snprintf(name, sizeof name, "/small-%04d.%s", k + 1, png ? "png" : "jpg");
+    const std::string path = folder + name;
+    auto picture = png ? photoLike(160, 120, 1000 + static_cast<std::uint32_t>(k))
+                       : photoLike(320, 240, 1000 + static_cast<std::uint32_t>(k));
+    const bool written =
+        picture != nullptr &&
+        (png ? writeRgbPng(*picture, path) : picture->writeJpeg(s::str::utf8ToUtf16(path), *jpeg));
+    if (!written) {
+      std::fprintf(stderr, "encode_floor: could not write %s\n", path.c_str());
+      return 1;
+    }
+  }
+  std::printf("wrote %d pictures into %s\n", count, folder.c_str());
+  return 0;
+}
+
 void usage() {
   std::fprintf(stderr,
                "usage: encode_floor FILE N OUTDIR          decode FILE once, write N copies\n"
-               "       encode_floor --make DIR [--small]   write the comparison pictures\n");
+               "       encode_floor --make DIR [--small]   write the comparison pictures\n"
+               "       encode_floor --make-many DIR N      write N small pictures\n");
 }
 
 }  // namespace
@@ -289,6 +324,14 @@ int main(int argc, char** argv) {
       return 2;
     }
     return makeInputs(argv[2], small ? SMALL_SIZES : FULL_SIZES);
+  }
+  if (argc == 4 && std::string_view(argv[1]) == "--make-many") {
+    const int count = std::atoi(argv[3]);
+    if (count < 1 || count > 100000) {
+      usage();
+      return 2;
+    }
+    return makeMany(argv[2], count);
   }
   if (argc != 4 || argv[1][0] == '-') {
     usage();

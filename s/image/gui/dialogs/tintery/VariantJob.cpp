@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 
@@ -20,6 +21,7 @@
 #include "s/image/ImageLimits.h"
 #include "s/image/filters/colors/Hsv.h"
 #include "s/image/gui/dialogs/tintery/HSVSetting.h"
+#include "s/image/gui/dialogs/tintery/HeldEvents.h"
 #include "s/image/gui/dialogs/tintery/MemoryBudget.h"
 #include "s/image/gui/dialogs/tintery/VariantFolder.h"
 #include "s/image/gui/dialogs/tintery/VariantWorkers.h"
@@ -218,7 +220,10 @@ bool hasSupportedExtension(const file::IPath& path) {
 }
 
 VariantJob::VariantJob(const HSVSetting& setting, IVariantJobListener& listener)
-    : setting_(setting), listener_(listener), workers_(std::make_unique<VariantWorkers>(1)) {}
+    : setting_(setting),
+      listener_(listener),
+      events_(std::make_unique<HeldEvents>(listener)),
+      workers_(std::make_unique<VariantWorkers>(1)) {}
 
 VariantJob::~VariantJob() = default;
 
@@ -246,19 +251,77 @@ struct VariantJob::LoadedFile {
   std::string warning;
 };
 
+// A file whose variants have been handed to the workers: the decoded
+// pictures and the folder they read and write, and what the main thread
+// needs to report the variants in order as they finish. The workers touch
+// only `shifted`, `diskFull` and, under `lock`, `outcomes`, `finished` and
+// `pending`.
+struct VariantJob::FileRun {
+  LoadedFile file;
+  VariantFolder folder;
+  std::int32_t count = 0;
+  std::int32_t handedOver = 0;
+  // Whether the next file may be loaded while this one's variants are
+  // written, and whether its variants may start before they are all done.
+  bool overlap = false;
+  bool pipeline = false;
+  // Each worker's shifted pictures, kept for the whole file.
+  std::vector<thread::Owned<BufferedImageSet>> shifted;
+  std::vector<VariantOutcome> outcomes;
+  std::vector<char> finished;
+  // Variants handed over and not finished yet.
+  std::int32_t pending = 0;
+  std::mutex lock;
+  std::condition_variable changed;
+  // Set by the first variant that finds the disk full: the file stops there.
+  std::atomic<bool> diskFull{false};
+  std::int32_t reported = 0;
+  std::int32_t written = 0;
+  std::int32_t failed = 0;
+  bool diskFullReported = false;
+};
+
 void VariantJob::run(const std::vector<std::u16string>& queue) {
   listener_.onStatus(PROCESS_STATUS_START, 0, 0, {});
   const std::int32_t fileCount = static_cast<std::int32_t>(
       std::min<std::size_t>(queue.size(), std::numeric_limits<std::int32_t>::max()));
   LoadedFile file;
   if (fileCount > 0 && !isCancelled()) file = load(queue[0]);
+  // A file still being written while the next one starts.
+  std::unique_ptr<FileRun> earlier;
   for (std::int32_t i = 0; i < fileCount && !isCancelled(); ++i) {
+    // Finishes `earlier` unless this file's variants may run beside it.
+    std::unique_ptr<FileRun> current = startFile(file, i, fileCount, earlier);
     LoadedFile next;
-    const std::u16string_view nextEntry =
-        i + 1 < fileCount ? std::u16string_view(queue[i + 1]) : std::u16string_view();
-    processFile(file, i, fileCount, nextEntry, next);
+    const auto loadNext = [&] {
+      if (i + 1 < fileCount && !isCancelled()) next = load(queue[i + 1]);
+    };
+    if (current == nullptr) {
+      if (earlier != nullptr) finishFile(*earlier);
+      earlier.reset();
+      loadNext();
+    } else if (current->overlap) {
+      // The next file is read while the workers write this one's variants.
+      loadNext();
+      if (earlier != nullptr) finishFile(*earlier);
+      earlier.reset();
+      // Its variants may start before this file's are all written, or only
+      // after.
+      if (current->pipeline) {
+        earlier = std::move(current);
+      } else {
+        finishFile(*current);
+      }
+    } else {
+      // With one worker every variant is written by now. The file's
+      // pictures are let go before the next file is loaded.
+      finishFile(*current);
+      current.reset();
+      loadNext();
+    }
     file = std::move(next);
   }
+  if (earlier != nullptr) finishFile(*earlier);
   listener_.onStatus(PROCESS_STATUS_END, 0, 0, {});
 }
 
@@ -331,37 +394,51 @@ file::IFileOutputStream* VariantJob::openOutput(int folder, const std::string& n
 void VariantJob::sendUpdate(std::int32_t fileCount, std::int32_t index, std::int32_t j,
                             std::u16string_view name) {
   const std::int64_t m = setting_.shifts.getLength();
-  listener_.onStatus(PROCESS_STATUS_UPDATE, saturate(fileCount * m), saturate(index * m + j), name);
+  events_->onStatus(PROCESS_STATUS_UPDATE, saturate(fileCount * m), saturate(index * m + j), name);
 }
 
-std::int32_t VariantJob::workersFor(const BufferedImageSet& set, bool& overlap) const {
+std::int32_t VariantJob::workersFor(const BufferedImageSet& set, bool& overlap,
+                                    bool& pipeline) const {
   const std::int64_t perWorker = workingBytesOf(set);
   const std::int32_t workers = workers_->getCount();
   // Copies that are small together need no look at the machine, which costs
   // a few file reads per file: a batch of thousands of icons never asks.
+  // Two files under way at once (each worker's copies of both, and the next
+  // file loading) need about twice what one does.
   constexpr std::int64_t ALWAYS_FITS = 64LL << 20;
-  if (memoryBudget_ <= 0 && perWorker * (workers + 1) <= ALWAYS_FITS) {
+  const std::int64_t oneFile = perWorker * (workers + 1);
+  if (memoryBudget_ <= 0 && oneFile <= ALWAYS_FITS) {
     overlap = workers > 1;
+    pipeline = overlap && 2 * oneFile <= ALWAYS_FITS;
     return workers;
   }
   const std::int64_t budget = memoryBudget_ > 0 ? memoryBudget_ : availableMemory();
   // Loading the next file beside the workers may take as much again; only
   // when the picture is small against what is free.
-  overlap = workers > 1 && (budget < 0 || perWorker * (workers + 1) <= budget);
+  overlap = workers > 1 && (budget < 0 || oneFile <= budget);
+  pipeline = overlap && budget >= 0 && 2 * oneFile <= budget;
   if (budget < 0) return workers;
   const std::int64_t fit = budget / std::max<std::int64_t>(perWorker, 1);
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(fit, 0, workers));
 }
 
-void VariantJob::processFile(LoadedFile& file, std::int32_t index, std::int32_t fileCount,
-                             std::u16string_view next, LoadedFile& nextFile) {
-  const auto loadNext = [&] {
-    if (!next.empty() && !isCancelled()) nextFile = load(next);
+std::unique_ptr<VariantJob::FileRun> VariantJob::startFile(LoadedFile& file, std::int32_t index,
+                                                         std::int32_t fileCount,
+                                                         std::unique_ptr<FileRun>& earlier) {
+  // Until the earlier file has told its end, this one's events wait.
+  if (earlier != nullptr) events_->hold();
+  const auto finishEarlier = [&] {
+    if (earlier != nullptr) finishFile(*earlier);
+    earlier.reset();
+  };
+  const auto letGo = [&file] {
+    file.set.reset();
+    file.codec.reset();
   };
   const std::u16string_view entry = file.entry;
   if (file.skipped.has_value()) {
-    listener_.onFileSkipped(entry, *file.skipped, file.detail);
-    return loadNext();
+    events_->onFileSkipped(entry, *file.skipped, file.detail);
+    return nullptr;
   }
 
   const PathWin& source = *file.source;
@@ -369,14 +446,14 @@ void VariantJob::processFile(LoadedFile& file, std::int32_t index, std::int32_t 
   // Each worker needs a shifted copy of the picture: as many work at once
   // as the memory free for them allows, at least one.
   bool overlap = false;
-  const std::int32_t workers = workersFor(*file.set, overlap);
+  bool pipeline = false;
+  const std::int32_t workers = workersFor(*file.set, overlap, pipeline);
   if (workers < 1) {
-    listener_.onFileSkipped(entry, SkipReason::NotEnoughMemory, {});
-    file.set.reset();
-    file.codec.reset();
-    return loadNext();
+    events_->onFileSkipped(entry, SkipReason::NotEnoughMemory, {});
+    letGo();
+    return nullptr;
   }
-  if (!file.warning.empty()) listener_.onFileWarning(entry, file.warning);
+  if (!file.warning.empty()) events_->onFileWarning(entry, file.warning);
 
   const std::string wanted = str::utf16ToNative(std::u16string(source.getFileName()) +
                                                 std::u16string(folderSuffix(setting_.mode)));
@@ -384,24 +461,31 @@ void VariantJob::processFile(LoadedFile& file, std::int32_t index, std::int32_t 
                                                    : str::utf16ToNative(outputFolder_);
   if (dryRun_) {
     const std::u16string folder = str::nativeToUtf16(VariantFolder::firstFreePath(parent, wanted));
-    listener_.onFolderCreated(folder);
+    events_->onFolderCreated(folder);
     for (std::int32_t j = 0; j < count && !isCancelled(); ++j) {
       sendUpdate(fileCount, index, j, source.getFileName());
-      listener_.onVariantPlanned(variantFilePath(folder, source, setting_, j));
+      events_->onVariantPlanned(variantFilePath(folder, source, setting_, j));
     }
-    listener_.onFileDone(entry, folder, isCancelled() ? 0 : count, 0);
-    file.set.reset();
-    file.codec.reset();
-    return loadNext();
+    events_->onFileDone(entry, folder, isCancelled() ? 0 : count, 0);
+    letGo();
+    return nullptr;
   }
+  // A file that may not run beside the earlier one waits for it.
+  if (!pipeline) finishEarlier();
 
-  VariantFolder folder;
-  if (!folder.create(parent, wanted)) {
-    listener_.onFileSkipped(entry, SkipReason::FolderNotCreated, systemReason(errno));
-    file.set.reset();
-    file.codec.reset();
-    return loadNext();
+  auto run = std::make_unique<FileRun>();
+  if (!run->folder.create(parent, wanted)) {
+    events_->onFileSkipped(entry, SkipReason::FolderNotCreated, systemReason(errno));
+    letGo();
+    return nullptr;
   }
+  run->file = std::move(file);
+  run->count = count;
+  run->overlap = overlap;
+  run->pipeline = pipeline;
+  run->shifted.resize(static_cast<std::size_t>(workers_->getCount()));
+  run->outcomes.resize(static_cast<std::size_t>(count));
+  run->finished.resize(static_cast<std::size_t>(count), 0);
 
   // Each worker shifts into pictures of its own and writes through its own
   // stream; the source set and codec are only read. Updates go out in
@@ -409,84 +493,87 @@ void VariantJob::processFile(LoadedFile& file, std::int32_t index, std::int32_t 
   // every earlier variant is done. The folder, named with its first variant,
   // is announced when the file is done, so that the events are the same
   // whatever the number of workers.
-  // With more workers, the next file is loaded on this thread once the
-  // last variant is handed over, while the workers finish.
-  IEncodedImage& codec = *file.codec;
-  const BufferedImageSet& set = *file.set;
+  FileRun* const r = run.get();
   workers_->setLimit(workers);
-  std::vector<thread::Owned<BufferedImageSet>> shifted(static_cast<std::size_t>(workers));
-  std::vector<VariantOutcome> outcomes(static_cast<std::size_t>(count));
-  std::vector<char> finished(static_cast<std::size_t>(count), 0);
-  std::mutex finishedLock;
-  // Set by the first variant that finds the disk full: the file stops there.
-  std::atomic<bool> diskFull{false};
-  std::int32_t reported = 0;
-  std::int32_t written = 0;
-  std::int32_t failed = 0;
-  bool diskFullReported = false;
-  const auto reportFinished = [&] {
-    while (reported < count) {
-      {
-        std::lock_guard<std::mutex> lock(finishedLock);
-        if (!finished[static_cast<std::size_t>(reported)]) return;
-      }
-      const VariantOutcome& outcome = outcomes[static_cast<std::size_t>(reported)];
-      if (outcome.written) {
-        ++written;
-      } else if (!outcome.cancelled) {
-        ++failed;
-        // A full disk is told once; the variants that were under way then
-        // fail the same way.
-        const bool full = isDiskFull(outcome.error);
-        if (!full || !diskFullReported) {
-          listener_.onVariantFailed(outcome.target, outcome.failure, outcome.error);
-        }
-        diskFullReported = diskFullReported || full;
-      }
-      ++reported;
+  for (std::int32_t j = 0; j < count && !isCancelled() && !r->diskFull.load(); ++j) {
+    sendUpdate(fileCount, index, j, r->file.source->getFileName());
+    {
+      std::lock_guard<std::mutex> lock(r->lock);
+      ++r->pending;
     }
-  };
-  std::int32_t handedOver = 0;
-  for (std::int32_t j = 0; j < count && !isCancelled() && !diskFull.load(); ++j) {
-    sendUpdate(fileCount, index, j, source.getFileName());
-    workers_->run([&, j](std::int32_t worker) {
+    workers_->run([this, r, j](std::int32_t worker) {
       // A variant handed over while another found the disk full is not
       // tried.
       VariantOutcome outcome;
       outcome.cancelled = true;
-      if (!diskFull.load()) {
-        outcome = writeVariant(codec, set, file.transparent, source, folder, j,
-                               shifted[static_cast<std::size_t>(worker)]);
+      if (!r->diskFull.load()) {
+        outcome = writeVariant(*r->file.codec, *r->file.set, r->file.transparent,
+                               *r->file.source, r->folder, j,
+                               r->shifted[static_cast<std::size_t>(worker)]);
       }
-      if (isDiskFull(outcome.error)) diskFull.store(true);
-      std::lock_guard<std::mutex> lock(finishedLock);
-      outcomes[static_cast<std::size_t>(j)] = std::move(outcome);
-      finished[static_cast<std::size_t>(j)] = 1;
+      if (isDiskFull(outcome.error)) r->diskFull.store(true);
+      std::lock_guard<std::mutex> lock(r->lock);
+      r->outcomes[static_cast<std::size_t>(j)] = std::move(outcome);
+      r->finished[static_cast<std::size_t>(j)] = 1;
+      --r->pending;
+      r->changed.notify_all();
     });
-    ++handedOver;
-    reportFinished();
+    ++r->handedOver;
+    reportFinished(*r, *events_);
+    // The earlier file ends as soon as its last variant is done.
+    if (earlier != nullptr) {
+      reportFinished(*earlier, listener_);
+      if (earlier->reported == earlier->handedOver) finishEarlier();
+    }
   }
-  // With one worker every variant is written by now; the file's pictures
-  // are let go before the next file is loaded, below.
-  if (overlap) loadNext();
-  workers_->waitAll();
-  // Variants never handed over count as done, unwritten and unreported.
-  for (std::int32_t j = handedOver; j < count; ++j) {
-    outcomes[static_cast<std::size_t>(j)].cancelled = true;
-    finished[static_cast<std::size_t>(j)] = 1;
+  return run;
+}
+
+void VariantJob::reportFinished(FileRun& run, IVariantJobListener& events) {
+  while (run.reported < run.count) {
+    {
+      std::lock_guard<std::mutex> lock(run.lock);
+      if (!run.finished[static_cast<std::size_t>(run.reported)]) return;
+    }
+    const VariantOutcome& outcome = run.outcomes[static_cast<std::size_t>(run.reported)];
+    if (outcome.written) {
+      ++run.written;
+    } else if (!outcome.cancelled) {
+      ++run.failed;
+      // A full disk is told once; the variants that were under way then
+      // fail the same way.
+      const bool full = isDiskFull(outcome.error);
+      if (!full || !run.diskFullReported) {
+        events.onVariantFailed(outcome.target, outcome.failure, outcome.error);
+      }
+      run.diskFullReported = run.diskFullReported || full;
+    }
+    ++run.reported;
   }
-  reportFinished();
-  shifted.clear();
+}
+
+void VariantJob::finishFile(FileRun& run) {
+  {
+    std::unique_lock<std::mutex> lock(run.lock);
+    run.changed.wait(lock, [&run] { return run.pending == 0; });
+    // Variants never handed over count as done, unwritten and unreported.
+    for (std::int32_t j = run.handedOver; j < run.count; ++j) {
+      run.outcomes[static_cast<std::size_t>(j)].cancelled = true;
+      run.finished[static_cast<std::size_t>(j)] = 1;
+    }
+  }
+  // This is the oldest file under way: its events go out as they come.
+  reportFinished(run, listener_);
+  run.shifted.clear();
   // A folder that got no variant (every write failed, or the run was
   // cancelled first) never took its name and goes again now.
-  const std::u16string folderPath = str::nativeToUtf16(folder.path());
-  if (written > 0) listener_.onFolderCreated(folderPath);
-  listener_.onFileDone(entry, folderPath, written, failed);
-  if (!overlap) {
-    file.set.reset();
-    file.codec.reset();
-    loadNext();
-  }
+  const std::u16string folderPath = str::nativeToUtf16(run.folder.path());
+  if (run.written > 0) listener_.onFolderCreated(folderPath);
+  listener_.onFileDone(run.file.entry, folderPath, run.written, run.failed);
+  run.file.set.reset();
+  run.file.codec.reset();
+  // The next file's events, kept while this one was being written.
+  events_->release();
 }
 
 VariantJob::VariantOutcome VariantJob::writeVariant(IEncodedImage& codec,

@@ -22,6 +22,7 @@ class BufferedImageSet;
 
 namespace s::image::gui::dialogs::tintery {
 
+class HeldEvents;
 class HSVSetting;
 class VariantFolder;
 class VariantWorkers;
@@ -184,15 +185,26 @@ class VariantJob {
  private:
   // A queued file checked, read and decoded, with nothing reported yet.
   struct LoadedFile;
+  // A file whose variants have been handed to the workers.
+  struct FileRun;
   // Checks, reads and decodes a queued file. Calls no listener, so that the
-  // next file can be loaded while the workers write the last variants of
-  // the one before it, and its events still come after that file's.
+  // next file can be loaded while the workers write the variants of the one
+  // before it, and its events still come after that file's.
   LoadedFile load(std::u16string_view entry) const;
   // Queue entry `index` of `fileCount`, loaded by `load`: reports it and
-  // writes its variants. While the last variants are being written, loads
-  // `next` (when not empty) into `nextFile`.
-  void processFile(LoadedFile& file, std::int32_t index, std::int32_t fileCount,
-                   std::u16string_view next, LoadedFile& nextFile);
+  // hands its variants to the workers. Returns the file's run, or null when
+  // it has no variants under way (skipped, or a dry run). While it hands
+  // variants over, reports what `earlier` (a file still being written, or
+  // null) has finished, and finishes `earlier` once it is done.
+  std::unique_ptr<FileRun> startFile(LoadedFile& file, std::int32_t index, std::int32_t fileCount,
+                                     std::unique_ptr<FileRun>& earlier);
+  // Reports the variants of `run` that are done, in order, up to the first
+  // that is not.
+  void reportFinished(FileRun& run, IVariantJobListener& events);
+  // Waits for the variants of `run`, reports the rest of them and the file's
+  // end, and lets its pictures go; then passes on the held events of the
+  // file after it.
+  void finishFile(FileRun& run);
   // What became of one variant file.
   struct VariantOutcome {
     std::u16string target;
@@ -205,7 +217,9 @@ class VariantJob {
   };
   // How many workers may shift `set` at once within the memory budget (0:
   // not even one), and whether the next file may be loaded meanwhile.
-  std::int32_t workersFor(const win::BufferedImageSet& set, bool& overlap) const;
+  // `pipeline`: whether its variants may also start while those of the file
+  // before it are still being written.
+  std::int32_t workersFor(const win::BufferedImageSet& set, bool& overlap, bool& pipeline) const;
   // Writes variant j of the decoded set through the shifted pictures of the
   // worker that runs it; touches neither the listener nor the shared set.
   // `transparent` says per entry whether the source has pixels that are not
@@ -219,6 +233,9 @@ class VariantJob {
 
   const HSVSetting& setting_;
   IVariantJobListener& listener_;
+  // The events of the file being started, held while the file before it is
+  // still being written.
+  std::unique_ptr<HeldEvents> events_;
   std::atomic<bool> cancelled_{false};
   std::unique_ptr<VariantWorkers> workers_;
   std::u16string outputFolder_;
