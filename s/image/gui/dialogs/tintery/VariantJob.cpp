@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <condition_variable>
 #include <mutex>
 #include <optional>
 
@@ -423,8 +423,8 @@ std::int32_t VariantJob::workersFor(const BufferedImageSet& set, bool& overlap,
 }
 
 std::unique_ptr<VariantJob::FileRun> VariantJob::startFile(LoadedFile& file, std::int32_t index,
-                                                         std::int32_t fileCount,
-                                                         std::unique_ptr<FileRun>& earlier) {
+                                                           std::int32_t fileCount,
+                                                           std::unique_ptr<FileRun>& earlier) {
   // Until the earlier file has told its end, this one's events wait.
   if (earlier != nullptr) events_->hold();
   const auto finishEarlier = [&] {
@@ -507,9 +507,8 @@ std::unique_ptr<VariantJob::FileRun> VariantJob::startFile(LoadedFile& file, std
       VariantOutcome outcome;
       outcome.cancelled = true;
       if (!r->diskFull.load()) {
-        outcome = writeVariant(*r->file.codec, *r->file.set, r->file.transparent,
-                               *r->file.source, r->folder, j,
-                               r->shifted[static_cast<std::size_t>(worker)]);
+        outcome = writeVariant(*r->file.codec, *r->file.set, r->file.transparent, *r->file.source,
+                               r->folder, j, r->shifted[static_cast<std::size_t>(worker)]);
       }
       if (isDiskFull(outcome.error)) r->diskFull.store(true);
       std::lock_guard<std::mutex> lock(r->lock);
