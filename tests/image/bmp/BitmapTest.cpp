@@ -479,6 +479,46 @@ TEST(BitmapEncode, VariantsKeepTheDepthAndAreExactWithTheFilter) {
   }
 }
 
+// writeLike gives the bytes of encodeLike and write for every depth of
+// source, whether its rows go out directly (opaque, 24 or 32 bits) or
+// through a converted store (palettes, transparency); odd widths show the
+// row padding.
+TEST(BitmapEncode, WriteLikeGivesTheBytesOfEncodeLikeAndWrite) {
+  struct Case {
+    const char* file;
+    bool direct;
+  } cases[] = {{"good/rgb24.bmp", true}, {"good/rgb32.bmp", true},
+               {"good/pal8.bmp", false}, {"good/pal1.bmp", true},
+               {"good/rgb16.bmp", true}, {"questionable/rgba32.bmp", false}};
+  for (const Case& c : cases) {
+    auto source = load(c.file);
+    for (int width : {1, 2, 3, 5, 127}) {
+      auto picture = own(BufferedImage::create(width, 9));
+      for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < width * 4; ++x)
+          picture->getRow(y)[x] = static_cast<std::uint8_t>(x * 31 + y * 7);
+      }
+      const bool transparent = std::string(c.file).find("rgba") != std::string::npos;
+      for (int y = 0; y < 9 && !transparent; ++y) {
+        for (int x = 0; x < width; ++x)
+          picture->getRow(y)[x * 4 + 3] = 255;
+      }
+      picture->setHasAlpha(transparent);
+      EXPECT_EQ(source->canWriteDirectly(picture.get()), c.direct) << c.file;
+      auto variant = own(source->encodeLike(picture.get()));
+      ASSERT_NE(variant, nullptr) << c.file;
+      MemoryOutputStream expected;
+      ASSERT_TRUE(variant->write(expected));
+      MemoryOutputStream direct;
+      ASSERT_TRUE(source->writeLike(picture.get(), direct)) << c.file;
+      EXPECT_EQ(direct.data, expected.data) << c.file << " width " << width;
+      // A stream that stops taking bytes midway is told.
+      MemoryOutputStream full(expected.data.size() - 1);
+      EXPECT_FALSE(source->writeLike(picture.get(), full)) << c.file;
+    }
+  }
+}
+
 TEST(BitmapEncode, SettingRecordsComeBackAtTheirDefaults) {
   auto* setting = s::image::bmp::EncodeSetting::obtain();
   setting->bpp = 8;

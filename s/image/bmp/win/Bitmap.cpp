@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "s/image/ImageLimits.h"
 #include "s/image/bmp/EncodeSetting.h"
@@ -12,6 +13,7 @@
 #include "s/image/win/BufferedImageSet.h"
 #include "s/image/win/PixelRows.h"
 #include "s/io/ByteReader.h"
+#include "s/io/IOutputStream.h"
 
 namespace s::image::bmp::win {
 
@@ -94,6 +96,15 @@ bool Bitmap::allocateBits() {
 }
 
 bool Bitmap::createBitmap(std::int32_t width, std::int32_t height, std::int32_t bitCount) {
+  if (!describe(width, height, bitCount)) return false;
+  if (!allocateBits()) {
+    clear();
+    return false;
+  }
+  return true;
+}
+
+bool Bitmap::describe(std::int32_t width, std::int32_t height, std::int32_t bitCount) {
   clear();
   if (!isAcceptableSize(width, height)) return false;
   const std::uint32_t colors = bitCount <= 8 ? (1u << bitCount) : 0;
@@ -105,10 +116,6 @@ bool Bitmap::createBitmap(std::int32_t width, std::int32_t height, std::int32_t 
   deriveLayout();
   info_.biSizeImage = static_cast<std::uint32_t>(stride_ * height);
   deriveFileHeader();
-  if (!allocateBits()) {
-    clear();
-    return false;
-  }
   return true;
 }
 
@@ -289,6 +296,59 @@ IEncodedImage* Bitmap::encodeLike(IBufferedImage* image) {
   setting->bpp = getBitCount();
   setting->keepTransparency = 1;
   return setting->createFromImage(image);
+}
+
+namespace {
+
+BufferedImage* pixelsOf(IBufferedImage* imageInterface) {
+  auto* image = static_cast<BufferedImage*>(imageInterface);
+  if (image != nullptr && image->hasFilters()) {
+    image = static_cast<BufferedImage*>(image->getFiltered());
+  }
+  return image != nullptr && image->getPixels() != nullptr ? image : nullptr;
+}
+
+}  // namespace
+
+bool Bitmap::canWriteDirectly(IBufferedImage* imageInterface) const {
+  // Palette depths need a quantizer, transparency may need a background.
+  const BufferedImage* image = pixelsOf(imageInterface);
+  return image != nullptr && !image->hasAlpha() && getBitCount() != 4 && getBitCount() != 8;
+}
+
+bool Bitmap::writeLike(IBufferedImage* imageInterface, io::IOutputStream& stream) {
+  BufferedImage* image = pixelsOf(imageInterface);
+  // The depth encodeLike writes (see fromImage).
+  const std::int32_t bitCount = getBitCount() == 32 ? 32 : 24;
+  if (!canWriteDirectly(imageInterface)) {
+    thread::Owned<IEncodedImage> variant = thread::own(encodeLike(imageInterface));
+    return variant != nullptr && variant->write(stream);
+  }
+  auto header = thread::obtainOwned<Bitmap>();
+  if (header == nullptr || !header->describe(image->getWidth(), image->getHeight(), bitCount) ||
+      !header->writeHeaders(stream, true)) {
+    return false;
+  }
+  // Bottom row first, a few hundred kilobytes of rows per write.
+  const auto stride = static_cast<std::size_t>(header->getStride());
+  const std::size_t rowsPerWrite = std::max<std::size_t>(1, (std::size_t{256} << 10) / stride);
+  std::vector<std::uint8_t> rows(stride * rowsPerWrite, 0);
+  std::size_t filled = 0;
+  for (std::int32_t y = image->getHeight() - 1; y >= 0; --y) {
+    std::uint8_t* out = rows.data() + filled * stride;
+    if (bitCount == 32) {
+      std::memcpy(out, image->getRow(y), static_cast<std::size_t>(image->getWidth()) * 4);
+    } else {
+      image::win::packBgraToBgr(image->getRow(y), out, image->getWidth());
+    }
+    if (++filled == rowsPerWrite || y == 0) {
+      std::size_t written = 0;
+      const std::size_t bytes = filled * stride;
+      if (!stream.write(rows.data(), bytes, &written) || written != bytes) return false;
+      filled = 0;
+    }
+  }
+  return true;
 }
 
 }  // namespace s::image::bmp::win

@@ -45,6 +45,14 @@ class Bitmap final : public thread::PooledObject<Bitmap, SinglePictureImage<IBit
   bool read(io::IInputStream& stream) override;
   IEncodedImage* encodeLike(IBufferedImage* image) override;
 
+  // Writes what encodeLike(image) and then write() would, byte for byte.
+  // Opaque pictures at 24 or 32 bits go out row by row from the picture's
+  // own pixels, without a store of the converted picture; the others
+  // through encodeLike. False when the stream refuses the bytes.
+  bool writeLike(IBufferedImage* image, io::IOutputStream& stream);
+  // Whether writeLike(image) goes out row by row.
+  bool canWriteDirectly(IBufferedImage* image) const;
+
   // IBitmap
   bool createBitmap(std::int32_t width, std::int32_t height, std::int32_t bitCount) override;
   std::int32_t getBitCount() const override { return info_.biBitCount; }
@@ -86,7 +94,11 @@ class Bitmap final : public thread::PooledObject<Bitmap, SinglePictureImage<IBit
   bool allocateBits();
   // Converts row y into 32-bit pixels; alpha is filled in later.
   void convertRow(std::int32_t y, std::uint8_t* out) const;
+  // The headers and the colour table.
+  bool writeHeaders(io::IOutputStream& stream, bool withFileHeader);
   bool writeHeadersAndRows(io::IOutputStream& stream, bool withFileHeader);
+  // Sets the headers of a new picture without allocating its rows.
+  bool describe(std::int32_t width, std::int32_t height, std::int32_t bitCount);
 
   FileHeader file_;
   InfoHeader info_;

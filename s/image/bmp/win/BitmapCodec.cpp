@@ -415,7 +415,7 @@ bool Bitmap::readDib(io::IInputStream& stream) {
   return BitmapReader(*this, stream, 0, 0).read();
 }
 
-bool Bitmap::writeHeadersAndRows(io::IOutputStream& stream, bool withFileHeader) {
+bool Bitmap::writeHeaders(io::IOutputStream& stream, bool withFileHeader) {
   deriveFileHeader();
   std::vector<std::uint8_t> head;
   head.reserve(FILE_HEADER_SIZE + INFO_HEADER_SIZE + 12 + colorTable_.size());
@@ -452,7 +452,12 @@ bool Bitmap::writeHeadersAndRows(io::IOutputStream& stream, bool withFileHeader)
   head.insert(head.end(), colorTable_.begin(), colorTable_.begin() + getColorTableSize());
 
   std::size_t written = 0;
-  if (!stream.write(head.data(), head.size(), &written) || written != head.size()) return false;
+  return stream.write(head.data(), head.size(), &written) && written == head.size();
+}
+
+bool Bitmap::writeHeadersAndRows(io::IOutputStream& stream, bool withFileHeader) {
+  if (!writeHeaders(stream, withFileHeader)) return false;
+  std::size_t written = 0;
   const std::size_t rows = static_cast<std::size_t>(stride_ * info_.biHeight);
   if (rows == 0 || bits_ == nullptr) return true;
   return stream.write(bits_, rows, &written) && written == rows;

@@ -19,6 +19,7 @@
 #include "s/image/FormatDetection.h"
 #include "s/image/IEncodedImage.h"
 #include "s/image/ImageLimits.h"
+#include "s/image/bmp/win/Bitmap.h"
 #include "s/image/filters/colors/Hsv.h"
 #include "s/image/gui/dialogs/tintery/HSVSetting.h"
 #include "s/image/gui/dialogs/tintery/HeldEvents.h"
@@ -96,6 +97,13 @@ void encodeAndWrite(IEncodedImage& codec, BufferedImageSet& pictures, io::IOutpu
     encoded = true;
     written =
         static_cast<const jpg::win::Jpeg&>(codec).writeLike(pictures.get(0), stream, jpegQuality);
+    return;
+  }
+  // A BMP variant of an opaque picture goes out row by row the same way.
+  if (std::u16string_view(codec.getExtension()) == u".bmp" && pictures.getCount() == 1 &&
+      static_cast<bmp::win::Bitmap&>(codec).canWriteDirectly(pictures.get(0))) {
+    encoded = true;
+    written = static_cast<bmp::win::Bitmap&>(codec).writeLike(pictures.get(0), stream);
     return;
   }
   // A PNG variant likewise is filtered and compressed from the shifted rows.
