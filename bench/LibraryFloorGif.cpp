@@ -57,7 +57,8 @@ struct Animation {
 
 // ---------------------------------------------------------------------------
 // Octree quantiser: the same tree, the same reductions and the same palette
-// as the library's, in one array of nodes.
+// as the library's, in one array of nodes, with the leaf of recent colours
+// remembered until the next reduction.
 
 constexpr std::int32_t LEAF_LEVEL = 8;
 constexpr std::int32_t MAX_NODES = 4096;  // at most 257 leaves of 9 levels each
@@ -69,8 +70,17 @@ struct Node {
   bool leaf;
 };
 
+// The leaf of recent colours, valid while no reduction has happened since.
+constexpr std::int32_t LEAF_CACHE_BITS = 11;
+struct CachedLeaf {
+  std::uint32_t colour, generation;
+  std::int32_t leaf;
+};
+
 struct Octree {
   Node nodes[MAX_NODES];
+  CachedLeaf cache[1 << LEAF_CACHE_BITS];
+  std::uint32_t generation = 0;
   std::int32_t used = 0;
   std::int32_t spare = -1;
   std::int32_t reducible[8];
@@ -160,6 +170,7 @@ bool reduce(Octree& t) {
   }
   node.leaf = true;
   t.leaves = t.leaves + 1 - merged;
+  t.generation++;
   return true;
 }
 
@@ -184,6 +195,10 @@ void quantise(Octree& t, const std::uint8_t* pixels, std::int64_t count, std::ui
   t.leaves = 0;
   for (std::int32_t& r : t.reducible)
     r = -1;
+  if (++t.generation == 1) {
+    for (CachedLeaf& c : t.cache)
+      c = {0xFFFFFFFF, 0, -1};
+  }
   newNode(t);  // the root, never on a reducible list
   std::uint32_t lastColour = 0;
   std::int32_t lastLeaf = -1;
@@ -199,10 +214,21 @@ void quantise(Octree& t, const std::uint8_t* pixels, std::int64_t count, std::ui
       leaf.blue += p[0];
       continue;
     }
-    lastLeaf = insert(t, p[2], p[1], p[0]);
+    CachedLeaf& cached = t.cache[(colour * 0x9E3779B1u) >> (32 - LEAF_CACHE_BITS)];
     lastColour = colour;
+    if (cached.colour == colour && cached.generation == t.generation) {
+      lastLeaf = cached.leaf;
+      Node& leaf = t.nodes[lastLeaf];
+      leaf.count++;
+      leaf.red += p[2];
+      leaf.green += p[1];
+      leaf.blue += p[0];
+      continue;
+    }
+    lastLeaf = insert(t, p[2], p[1], p[0]);
     while (t.leaves > limit && reduce(t))
       lastLeaf = -1;
+    if (lastLeaf >= 0) cached = {colour, t.generation, lastLeaf};
   }
   t.colours = 0;
   collect(t, 0);
@@ -212,7 +238,8 @@ void quantise(Octree& t, const std::uint8_t* pixels, std::int64_t count, std::ui
 
 // ---------------------------------------------------------------------------
 // Nearest palette entry (the first at the smallest squared distance), found
-// among the candidates of the colour's 16 x 16 x 16 cell.
+// among the candidates of the colour's 16 x 16 x 16 cell; the answers of
+// recent colours are kept in a table indexed by a hash of the colour.
 
 struct Search {
   std::int32_t count = 0;
@@ -221,6 +248,9 @@ struct Search {
   std::uint16_t length[4096];
   std::uint8_t candidates[4096 * 256];
   std::int32_t used = 0;
+  // The answers of recent colours.
+  std::uint32_t cachedColour[4096];
+  std::uint8_t cachedEntry[4096];
 };
 
 void resetSearch(Search& s, const std::uint32_t* palette, std::int32_t count) {
@@ -233,6 +263,8 @@ void resetSearch(Search& s, const std::uint32_t* palette, std::int32_t count) {
   for (std::int32_t& c : s.start)
     c = -1;
   s.used = 0;
+  for (std::uint32_t& c : s.cachedColour)
+    c = 0xFFFFFFFF;
 }
 
 void findCandidates(Search& s, std::int32_t cell) {
@@ -298,7 +330,14 @@ void mapPixels(Search& s, const std::uint8_t* pixels, std::int64_t count, std::u
     const std::uint32_t colour = std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0];
     if (lastIndex < 0 || colour != lastColour) {
       lastColour = colour;
-      lastIndex = nearest(s, p[2], p[1], p[0]);
+      const std::uint32_t slot = (colour * 0x9E3779B1u) >> 20;
+      if (s.cachedColour[slot] == colour) {
+        lastIndex = s.cachedEntry[slot];
+      } else {
+        lastIndex = nearest(s, p[2], p[1], p[0]);
+        s.cachedColour[slot] = colour;
+        s.cachedEntry[slot] = static_cast<std::uint8_t>(lastIndex);
+      }
     }
     out[i] = static_cast<std::uint8_t>(lastIndex);
   }
