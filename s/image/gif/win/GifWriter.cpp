@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "s/image/ImageLimits.h"
@@ -288,15 +289,21 @@ bool Gif::fromSet(IBufferedImageSet* set, std::int32_t bitCount, bool keepTransp
     for (std::int32_t y = 0; y < height; ++y) {
       std::uint8_t* now = changes->getRow(y);
       const std::uint8_t* before = shown->getRow(y);
+      // Whole pixels as words, blue in the low byte, alpha in the high one;
+      // no branches, so that the compiler can take many pixels at a time.
+      static_assert(std::endian::native == std::endian::little);
       for (std::int32_t x = 0; x < width * 4; x += 4) {
-        const bool seen = visible(now + x, ALPHA_THRESHOLD);
-        const bool seenBefore = visible(before + x, ALPHA_THRESHOLD);
-        const bool unchanged =
-            seen == seenBefore && (!seen || std::memcmp(now + x, before + x, 3) == 0);
-        mustClear |= !seen && seenBefore;
+        std::uint32_t pixel, previous;
+        std::memcpy(&pixel, now + x, 4);
+        std::memcpy(&previous, before + x, 4);
+        const bool seen = pixel >> 24 >= static_cast<std::uint32_t>(ALPHA_THRESHOLD);
+        const bool seenBefore = previous >> 24 >= static_cast<std::uint32_t>(ALPHA_THRESHOLD);
+        const bool sameColour = ((pixel ^ previous) & 0xFFFFFF) == 0;
+        const bool unchanged = (seen == seenBefore) & (!seen | sameColour);
+        mustClear |= !seen & seenBefore;
         anyUnchanged |= unchanged;
         anyUnseen |= !seen;
-        now[x + 3] = seen && !unchanged ? 255 : 0;
+        now[x + 3] = seen & !unchanged ? 255 : 0;
       }
     }
     // The frame has a transparent index when the picture has transparency
