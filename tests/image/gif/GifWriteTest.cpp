@@ -328,3 +328,57 @@ TEST(GifWrite, FailuresAreReported) {
 }
 
 }  // namespace
+
+namespace {
+
+// Opaque frames of many colours; from frame to frame a band of rows keeps
+// its pixels and the rest change.
+Owned<BufferedImageSet> opaqueAnimation(bool flaggedWithAlpha) {
+  auto set = own(BufferedImageSet::obtain());
+  std::uint32_t state = 12345;
+  const int width = 23, height = 17;
+  Owned<BufferedImage> previous;
+  for (int f = 0; f < 4; ++f) {
+    auto frame = own(BufferedImage::create(width, height));
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        std::uint8_t* p = frame->getRow(y) + x * 4;
+        if (previous != nullptr && y >= 5 && y < 11) {
+          std::memcpy(p, previous->getRow(y) + x * 4, 4);
+          continue;
+        }
+        state = state * 1664525u + 1013904223u;
+        p[0] = static_cast<std::uint8_t>(state >> 8);
+        p[1] = static_cast<std::uint8_t>(state >> 16);
+        p[2] = static_cast<std::uint8_t>(state >> 24);
+        p[3] = 255;
+      }
+    }
+    frame->setHasAlpha(flaggedWithAlpha);
+    previous = own(frame->copyTo(nullptr));
+    set->add(frame.release(), 8, 40, 2);
+  }
+  set->setAnimation(true, 0);
+  return set;
+}
+
+}  // namespace
+
+// An opaque entry of the screen's size is written from the entry itself; one
+// that says it has alpha goes through a picture of its own first. Both must
+// give the same file.
+TEST(GifWrite, OpaqueEntriesGiveTheSameFileWhateverTheirAlphaFlag) {
+  auto plain = own(Gif::obtain());
+  auto flagged = own(Gif::obtain());
+  ASSERT_TRUE(plain->fromSet(opaqueAnimation(false).get(), 8, true, 255, 255, 255));
+  ASSERT_TRUE(flagged->fromSet(opaqueAnimation(true).get(), 8, true, 255, 255, 255));
+  const Bytes bytes = written(*plain);
+  EXPECT_EQ(bytes, written(*flagged));
+  // The unchanged band makes every later frame transparent there.
+  ASSERT_EQ(plain->getImageCount(), 4);
+  EXPECT_EQ(plain->getTransparentIndex(0), -1);
+  for (int i = 1; i < 4; ++i) {
+    EXPECT_EQ(plain->getTransparentIndex(i), 255) << i;
+    EXPECT_EQ(plain->getFrame(i)->getRow(7)[3], 255) << i;
+  }
+}
