@@ -343,9 +343,12 @@ void BufferedImage::detachFilters() {
 bool BufferedImage::anyTransparentPixel() {
   for (std::int32_t y = 0; y < height_; ++y) {
     const std::uint8_t* p = getRow(y);
-    for (std::int32_t x = 0; x < width_; ++x) {
-      if (p[x * 4 + 3] != 255) return true;
-    }
+    // Row by row without an early exit inside the row, which lets the
+    // compiler read many pixels at a time.
+    std::uint8_t all = 255;
+    for (std::int32_t x = 0; x < width_; ++x)
+      all &= p[x * 4 + 3];
+    if (all != 255) return true;
   }
   return false;
 }

@@ -434,3 +434,169 @@ TEST(Quantizer, FailedNodeAllocationLeavesItReset) {
 }
 
 }  // namespace
+
+namespace {
+
+// The octree by its rules, with no shortcut: every pixel walks down from
+// the root (level L splits on bit 7 - L, red worth 4, green 2, blue 1) to
+// the first leaf on its path, made at level 8 when missing; while there are
+// more than max(maxColors, 16) leaves, the newest inner node of the deepest
+// level that has one takes over its children; the palette is the leaves'
+// mean colours, depth first, children in index order (maxColors >= 16 here,
+// so no run of leaves is merged).
+class PlainOctree {
+ public:
+  std::vector<std::uint32_t> palette(BufferedImage& image, std::uint32_t maxColors) {
+    nodes_.assign(1, Node{});
+    for (auto& level : inner_)
+      level.clear();
+    leaves_ = 0;
+    for (int y = 0; y < image.getHeight(); ++y) {
+      for (int x = 0; x < image.getWidth(); ++x) {
+        const std::uint8_t* p = image.getRow(y) + x * 4;
+        if (p[3] == 0) continue;
+        insert(p[2], p[1], p[0]);
+        while (leaves_ > std::max(maxColors, 16u) && reduce()) {
+        }
+      }
+    }
+    std::vector<std::uint32_t> result;
+    collect(0, result);
+    return result;
+  }
+
+ private:
+  struct Node {
+    bool leaf = false;
+    std::uint64_t count = 0, red = 0, green = 0, blue = 0;
+    std::array<int, 8> child{-1, -1, -1, -1, -1, -1, -1, -1};
+  };
+
+  void insert(int r, int g, int b) {
+    int n = 0;
+    for (int level = 0; !nodes_[n].leaf; ++level) {
+      const int i =
+          (r >> (7 - level) & 1) << 2 | (g >> (7 - level) & 1) << 1 | (b >> (7 - level) & 1);
+      if (nodes_[n].child[i] < 0) {
+        nodes_.push_back(Node{});
+        const int made = static_cast<int>(nodes_.size()) - 1;
+        nodes_[n].child[i] = made;
+        if (level + 1 == 8) {
+          nodes_[made].leaf = true;
+          ++leaves_;
+        } else {
+          inner_[level + 1].push_back(made);
+        }
+      }
+      n = nodes_[n].child[i];
+    }
+    Node& leaf = nodes_[n];
+    ++leaf.count;
+    leaf.red += r;
+    leaf.green += g;
+    leaf.blue += b;
+  }
+
+  bool reduce() {
+    int level = 7;
+    while (level > 0 && inner_[level].empty())
+      --level;
+    if (inner_[level].empty()) return false;
+    Node& node = nodes_[inner_[level].back()];
+    inner_[level].pop_back();
+    for (int& c : node.child) {
+      if (c < 0) continue;
+      node.count += nodes_[c].count;
+      node.red += nodes_[c].red;
+      node.green += nodes_[c].green;
+      node.blue += nodes_[c].blue;
+      c = -1;
+      --leaves_;
+    }
+    node.leaf = true;
+    ++leaves_;
+    return true;
+  }
+
+  void collect(int n, std::vector<std::uint32_t>& out) const {
+    const Node& node = nodes_[n];
+    if (node.leaf) {
+      out.push_back(static_cast<std::uint32_t>(
+          node.red / node.count << 16 | node.green / node.count << 8 | node.blue / node.count));
+      return;
+    }
+    for (int c : node.child) {
+      if (c >= 0) collect(c, out);
+    }
+  }
+
+  std::vector<Node> nodes_;
+  std::array<std::vector<int>, 8> inner_;
+  std::uint32_t leaves_ = 0;
+};
+
+// Pictures of a few colours, each on many pixels in a random order, such
+// as the frames of an animation read from a palette file: the quantizer
+// then finds most pixels' leaf and palette entry among the colours it has
+// seen, also across reductions that move those colours to another leaf.
+TEST(Quantizer, RepeatedColoursGiveWhatTheTreeRulesGive) {
+  struct Case {
+    int colours;
+    int maxColors;
+    unsigned seed;
+  } cases[] = {
+      {12, 255, 1},   // no reduction at all
+      {300, 255, 2},  // a few reductions while colours come back
+      {300, 16, 3},   // many
+      {2000, 64, 4},  // more colours than the remembered ones
+      {255, 255, 5},  // the tree just full
+  };
+  PlainOctree plain;
+  OwnedQuantizer q = obtainOwned<Quantizer>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.colours << " colours into " << c.maxColors);
+    std::mt19937 random(c.seed);
+    std::vector<Rgba> colours;
+    for (int i = 0; i < c.colours; ++i) {
+      const std::uint32_t v = random();
+      colours.push_back({static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
+                         static_cast<std::uint8_t>(v >> 16)});
+    }
+    const int width = 97, height = 61;
+    std::vector<Rgba> pixels;
+    for (int i = 0; i < width * height; ++i) {
+      // Runs of one colour now and then, and transparent pixels between.
+      const Rgba colour =
+          i > 0 && random() % 4 == 0 ? pixels.back() : colours[random() % c.colours];
+      pixels.push_back(random() % 16 == 0 ? Rgba{colour.r, colour.g, colour.b, 0} : colour);
+    }
+    Image image = picture(width, height, pixels);
+    // Built twice on one quantizer: nothing remembered from the first build
+    // may leak into the second.
+    ASSERT_TRUE(q->build(*image, c.maxColors));
+    ASSERT_TRUE(q->build(*image, c.maxColors));
+    const std::vector<std::uint32_t> expected =
+        plain.palette(*image, static_cast<std::uint32_t>(c.maxColors));
+    ASSERT_EQ(usedPalette(*q), expected);
+
+    const std::vector<std::uint8_t> indices = mapAll(*q, *image);
+    for (int i = 0; i < width * height; ++i) {
+      const Rgba& p = pixels[static_cast<std::size_t>(i)];
+      int nearest = q->getRequestedColors();
+      int bestDistance = 1 << 30;
+      for (std::size_t e = 0; e < expected.size() && p.a == 255; ++e) {
+        const int dr = p.r - static_cast<int>(expected[e] >> 16 & 0xFF);
+        const int dg = p.g - static_cast<int>(expected[e] >> 8 & 0xFF);
+        const int db = p.b - static_cast<int>(expected[e] & 0xFF);
+        if (dr * dr + dg * dg + db * db < bestDistance) {
+          bestDistance = dr * dr + dg * dg + db * db;
+          nearest = static_cast<int>(e);
+        }
+      }
+      ASSERT_EQ(indices[static_cast<std::size_t>(i)], static_cast<std::uint8_t>(nearest))
+          << "pixel " << i;
+    }
+  }
+}
+
+}  // namespace

@@ -328,3 +328,76 @@ TEST(GifWrite, FailuresAreReported) {
 }
 
 }  // namespace
+
+namespace {
+
+// Opaque frames of 64 colours; from frame to frame a band of rows keeps
+// its pixels and the rest change, the band moving down by three rows.
+Owned<BufferedImageSet> opaqueAnimation(bool flaggedWithAlpha) {
+  auto set = own(BufferedImageSet::obtain());
+  std::uint32_t state = 12345;
+  const int width = 23, height = 17;
+  Owned<BufferedImage> previous;
+  for (int f = 0; f < 4; ++f) {
+    auto frame = own(BufferedImage::create(width, height));
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        std::uint8_t* p = frame->getRow(y) + x * 4;
+        if (previous != nullptr && y >= 3 * f && y < 3 * f + 6) {
+          std::memcpy(p, previous->getRow(y) + x * 4, 4);
+          continue;
+        }
+        // One of 64 colours, so that the palette holds every one exactly.
+        state = state * 1664525u + 1013904223u;
+        const std::uint32_t colour = (state >> 26) * 0x9E3779B1u;
+        p[0] = static_cast<std::uint8_t>(colour >> 8);
+        p[1] = static_cast<std::uint8_t>(colour >> 16);
+        p[2] = static_cast<std::uint8_t>(colour >> 24);
+        p[3] = 255;
+      }
+    }
+    frame->setHasAlpha(flaggedWithAlpha);
+    previous = own(frame->copyTo(nullptr));
+    set->add(frame.release(), 8, 40, 2);
+  }
+  set->setAnimation(true, 0);
+  return set;
+}
+
+}  // namespace
+
+// An opaque entry of the screen's size is written from the entry itself; one
+// that says it has alpha goes through a picture of its own first. Both must
+// give the same file.
+TEST(GifWrite, OpaqueEntriesGiveTheSameFileWhateverTheirAlphaFlag) {
+  auto plain = own(Gif::obtain());
+  auto flagged = own(Gif::obtain());
+  ASSERT_TRUE(plain->fromSet(opaqueAnimation(false).get(), 8, true, 255, 255, 255));
+  ASSERT_TRUE(flagged->fromSet(opaqueAnimation(true).get(), 8, true, 255, 255, 255));
+  const Bytes bytes = written(*plain);
+  EXPECT_EQ(bytes, written(*flagged));
+  // Each later frame is transparent just where nothing changed since the
+  // frame before it.
+  ASSERT_EQ(plain->getImageCount(), 4);
+  EXPECT_EQ(plain->getTransparentIndex(0), -1);
+  for (int i = 1; i < 4; ++i) {
+    ASSERT_EQ(plain->getTransparentIndex(i), 255) << i;
+    for (int y = 0; y < 17; ++y) {
+      const std::uint8_t* row = plain->getFrame(i)->getRow(y);
+      const bool unchanged = y >= 3 * i && y < 3 * i + 6;
+      EXPECT_EQ(std::count(row, row + 23, 255) == 23, unchanged) << i << ", row " << y;
+    }
+  }
+  // And it plays back as the set.
+  auto source = opaqueAnimation(false);
+  auto shown = own(readGif(bytes)->decode(0));
+  ASSERT_EQ(shown->getCount(), 4);
+  for (int i = 0; i < 4; ++i) {
+    for (int y = 0; y < 17; ++y) {
+      for (int x = 0; x < 23; ++x) {
+        ASSERT_EQ(pixelAt(*shown->get(i), x, y), pixelAt(*source->get(i), x, y))
+            << i << ": " << x << ", " << y;
+      }
+    }
+  }
+}

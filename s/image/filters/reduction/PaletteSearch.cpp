@@ -30,6 +30,7 @@ void PaletteSearch::reset(const std::uint32_t* palette, std::int32_t count) {
   }
   start_.fill(-1);
   candidates_.clear();
+  cachedColor_.fill(NO_COLOR);
 }
 
 void PaletteSearch::findCandidates(std::int32_t cell) {
@@ -58,6 +59,16 @@ void PaletteSearch::findCandidates(std::int32_t cell) {
 
 std::int32_t PaletteSearch::nearest(std::int32_t red, std::int32_t green, std::int32_t blue) {
   if (count_ == 0) return 0;
+  const auto color = static_cast<std::uint32_t>(red << 16 | green << 8 | blue);
+  const std::uint32_t slot = (color * 0x9E3779B1u) >> (32 - CACHE_BITS);
+  if (cachedColor_[slot] == color) return cachedEntry_[slot];
+  const std::int32_t entry = search(red, green, blue);
+  cachedColor_[slot] = color;
+  cachedEntry_[slot] = static_cast<std::uint8_t>(entry);
+  return entry;
+}
+
+std::int32_t PaletteSearch::search(std::int32_t red, std::int32_t green, std::int32_t blue) {
   const std::int32_t shift = 8 - CELL_BITS;
   const std::int32_t cell =
       (red >> shift) << (2 * shift) | (green >> shift) << shift | (blue >> shift);

@@ -19,6 +19,10 @@ namespace s::image::filters::reduction {
 // distance is the palette's. A cell's candidates are worked out the first
 // time a colour falls into it.
 //
+// The answers of recent colours are kept in a small table indexed by a hash
+// of the colour: pictures headed for a palette often hold few colours, each
+// on many pixels, and those are then found without a search.
+//
 // Not for use from two threads at once.
 class PaletteSearch {
  public:
@@ -32,7 +36,12 @@ class PaletteSearch {
   static constexpr std::int32_t CELL_BITS = 4;
   static constexpr std::int32_t CELLS = 1 << (3 * (8 - CELL_BITS));
 
+  static constexpr std::int32_t CACHE_BITS = 12;
+  // Marks an empty slot of the table of answers: no colour has a top byte.
+  static constexpr std::uint32_t NO_COLOR = 0xFFFFFFFF;
+
   void findCandidates(std::int32_t cell);
+  std::int32_t search(std::int32_t red, std::int32_t green, std::int32_t blue);
 
   std::int32_t count_ = 0;
   std::array<std::int32_t, 256> red_{};
@@ -43,6 +52,9 @@ class PaletteSearch {
   std::array<std::int32_t, CELLS> start_{};
   std::array<std::uint16_t, CELLS> length_{};
   std::vector<std::uint8_t> candidates_;
+  // Recent answers: the colour 0x00RRGGBB of each slot and its entry.
+  std::array<std::uint32_t, 1 << CACHE_BITS> cachedColor_{};
+  std::array<std::uint8_t, 1 << CACHE_BITS> cachedEntry_{};
 };
 
 }  // namespace s::image::filters::reduction

@@ -61,12 +61,18 @@ Quantizer::~Quantizer() {
 
 void Quantizer::clear() {
   freeNodes();
+  forgetLeaves();
   leafCount_ = 0;
   reducible_.fill(nullptr);
   palette_.fill(0);
   colorCount_ = 0;
   requestedColors_ = 16;
   search_.reset(palette_.data(), 0);
+}
+
+void Quantizer::forgetLeaves() {
+  // After 2^32 generations an old entry could look current again.
+  if (++generation_ == 0) leafCache_.fill(CachedLeaf{0xFFFFFFFF, 0, nullptr});
 }
 
 void Quantizer::deleteTree(Node* node) {
@@ -119,8 +125,14 @@ bool Quantizer::build(IBufferedImage& image, std::int32_t maxColors) {
         addPixel(*lastLeaf, pixel[2], pixel[1], pixel[0]);
         continue;
       }
-      lastLeaf = insert(pixel[2], pixel[1], pixel[0]);
+      CachedLeaf& cached = leafCache_[(color * 0x9E3779B1u) >> (32 - LEAF_CACHE_BITS)];
       lastColor = color;
+      if (cached.color == color && cached.generation == generation_) {
+        lastLeaf = cached.leaf;
+        addPixel(*lastLeaf, pixel[2], pixel[1], pixel[0]);
+        continue;
+      }
+      lastLeaf = insert(pixel[2], pixel[1], pixel[0]);
       if (lastLeaf == nullptr) {
         clear();
         return false;
@@ -129,6 +141,7 @@ bool Quantizer::build(IBufferedImage& image, std::int32_t maxColors) {
       // limit + 1 leaves whatever the size of the picture.
       while (leafCount_ > limit && reduce())
         lastLeaf = nullptr;
+      if (lastLeaf != nullptr) cached = {color, generation_, lastLeaf};
     }
   }
   makePalette();
@@ -178,6 +191,7 @@ bool Quantizer::reduce() {
     --level;
   Node* node = reducible_[level];
   if (node == nullptr) return false;
+  forgetLeaves();
   reducible_[level] = node->nextReducible;
   node->nextReducible = nullptr;
   std::uint32_t merged = 0;

@@ -72,6 +72,9 @@ class Quantizer final : public thread::PooledObject<Quantizer> {
   static void addPixel(Node& leaf, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
   bool reduce();
   void makePalette();
+  // Makes every remembered leaf of a colour stale: after a reduction a
+  // colour's pixels may belong to another node.
+  void forgetLeaves();
 
   Node* root_ = nullptr;
   std::uint32_t leafCount_ = 0;
@@ -84,6 +87,17 @@ class Quantizer final : public thread::PooledObject<Quantizer> {
   mutable PaletteSearch search_;
   // Nodes freed by reductions, kept for the next insertions of this build.
   Node* spare_ = nullptr;
+  // The leaf of recent colours, indexed by a hash of the colour, valid while
+  // its generation is the current one: pictures headed for a palette often
+  // hold few colours, whose pixels then skip the walk down the tree.
+  struct CachedLeaf {
+    std::uint32_t color = 0;
+    std::uint32_t generation = 0;
+    Node* leaf = nullptr;
+  };
+  static constexpr std::int32_t LEAF_CACHE_BITS = 11;
+  std::array<CachedLeaf, 1 << LEAF_CACHE_BITS> leafCache_{};
+  std::uint32_t generation_ = 0;
 };
 
 }  // namespace s::image::filters::reduction

@@ -119,6 +119,11 @@ class Gif final : public thread::PooledObject<Gif, EncodedImage<IGif>> {
   // The colour depth handed to the writer when this file is re-encoded.
   std::int32_t encodingDepth() const;
   bool writeFrame(const Frame& frame, io::IOutputStream& stream);
+  // The palette frame of `source` (alpha 255 or 0 on every pixel) in
+  // `colors` colours, added after the others; pixels of alpha 0 take
+  // transparentIndex.
+  bool addQuantized(image::win::BufferedImage& source, std::int32_t colors,
+                    std::int32_t transparentIndex);
 
   GifLzw lzw_;
   std::vector<Frame> frames_;

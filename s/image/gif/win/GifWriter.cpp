@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "s/image/ImageLimits.h"
@@ -154,7 +155,12 @@ bool Gif::addFrame(IBufferedImage* imageIn, std::int32_t bitCount, bool keepTran
     }
   }
   BufferedImage& source = prepared != nullptr ? *prepared : *image;
+  return addQuantized(source, colors, transparentIndex);
+}
 
+bool Gif::addQuantized(BufferedImage& source, std::int32_t colors, std::int32_t transparentIndex) {
+  const std::int32_t width = source.getWidth();
+  const std::int32_t height = source.getHeight();
   Frame frame;
   frame.bitmap = thread::own(bmp::win::Bitmap::obtain());
   if (frame.bitmap == nullptr || !frame.bitmap->createBitmap(width, height, 8)) return false;
@@ -214,6 +220,15 @@ Owned<BufferedImage> pictureOf(BufferedImage& entry, BufferedImage* shown, std::
   return picture;
 }
 
+// Whether pictureOf(entry, nullptr, ...) would have exactly the entry's
+// pixels and no transparency: an entry of the screen's size without alpha
+// whose fourth bytes are all 255 already. Such an entry stands for itself
+// and need not be copied.
+bool isWholeOpaque(BufferedImage& entry, std::int32_t width, std::int32_t height) {
+  return entry.getWidth() == width && entry.getHeight() == height && !entry.hasAlpha() &&
+         !entry.anyTransparentPixel();
+}
+
 }  // namespace
 
 bool Gif::fromSet(IBufferedImageSet* set, std::int32_t bitCount, bool keepTransparency,
@@ -229,54 +244,82 @@ bool Gif::fromSet(IBufferedImageSet* set, std::int32_t bitCount, bool keepTransp
   const std::int32_t height = first->getHeight();
   if (!isAcceptableSize(width, height)) return false;
 
-  // What a viewer shows once the frames written so far have been drawn.
-  Owned<BufferedImage> shown =
-      pictureOf(*first, nullptr, width, height, keepTransparency, red, green, blue);
+  // What a viewer shows once the frames written so far have been drawn:
+  // an entry of the set itself where it stands for its whole picture, else
+  // a picture of its own.
+  Owned<BufferedImage> shownOwned;
+  BufferedImage* shown = first;
+  if (!isWholeOpaque(*first, width, height)) {
+    shownOwned = pictureOf(*first, nullptr, width, height, keepTransparency, red, green, blue);
+    shown = shownOwned.get();
+  }
   if (shown == nullptr ||
-      !addFrame(shown.get(), bitCount, keepTransparency, red, green, blue, ALPHA_THRESHOLD)) {
+      !addFrame(shown, bitCount, keepTransparency, red, green, blue, ALPHA_THRESHOLD)) {
     return false;
   }
   frames_.back().delay = set->getDelay(0);
   frames_.back().disposal = set->getDisposal(0);
 
+  // Only one bit of transparency is written.
+  const std::int32_t colors = (1 << (bitCount < 1 || bitCount > 8 ? 8 : bitCount)) - 1;
   for (std::int32_t i = 1; i < set->getCount(); ++i) {
     auto* entry = static_cast<BufferedImage*>(set->get(i));
     // An entry with disposal 1 is drawn over its predecessor; any other is
     // a whole picture.
-    Owned<BufferedImage> picture =
-        pictureOf(*entry, set->getDisposal(i) == 1 ? shown.get() : nullptr, width, height,
-                  keepTransparency, red, green, blue);
+    const bool overShown = set->getDisposal(i) == 1;
+    Owned<BufferedImage> pictureOwned;
+    BufferedImage* picture = entry;
+    if (overShown || !isWholeOpaque(*entry, width, height)) {
+      pictureOwned = pictureOf(*entry, overShown ? shown : nullptr, width, height, keepTransparency,
+                               red, green, blue);
+      picture = pictureOwned.get();
+    }
     if (picture == nullptr) return false;
     auto changes = thread::own(picture->copyTo(nullptr));
     if (changes == nullptr) return false;
 
-    // A frame kept on screen under the next one can only be painted over:
+    // In one pass: only what changes is written, the rest stays transparent
+    // and shows the previous frame; alpha becomes all or nothing. A frame
+    // kept on screen under the next one can only be painted over, though:
     // where the picture turns transparent again it has to be cleared
     // (disposal 2), and the next frame is then written whole.
     bool mustClear = false;
-    for (std::int32_t y = 0; y < height && !mustClear; ++y) {
-      const std::uint8_t* now = picture->getRow(y);
+    bool anyUnchanged = false;
+    bool anyUnseen = false;
+    for (std::int32_t y = 0; y < height; ++y) {
+      std::uint8_t* now = changes->getRow(y);
       const std::uint8_t* before = shown->getRow(y);
-      for (std::int32_t x = 0; x < width * 4 && !mustClear; x += 4) {
-        mustClear = !visible(now + x, ALPHA_THRESHOLD) && visible(before + x, ALPHA_THRESHOLD);
+      // Whole pixels as words, blue in the low byte, alpha in the high one;
+      // no branches, so that the compiler can take many pixels at a time.
+      static_assert(std::endian::native == std::endian::little);
+      for (std::int32_t x = 0; x < width * 4; x += 4) {
+        std::uint32_t pixel, previous;
+        std::memcpy(&pixel, now + x, 4);
+        std::memcpy(&previous, before + x, 4);
+        const bool seen = pixel >> 24 >= static_cast<std::uint32_t>(ALPHA_THRESHOLD);
+        const bool seenBefore = previous >> 24 >= static_cast<std::uint32_t>(ALPHA_THRESHOLD);
+        const bool sameColour = ((pixel ^ previous) & 0xFFFFFF) == 0;
+        const bool unchanged = (seen == seenBefore) & (!seen | sameColour);
+        mustClear |= !seen & seenBefore;
+        anyUnchanged |= unchanged;
+        anyUnseen |= !seen;
+        now[x + 3] = seen & !unchanged ? 255 : 0;
       }
     }
-    if (!mustClear) {
-      // Only what changes is written; the rest stays transparent and shows
-      // the previous frame.
-      bool anyUnchanged = false;
+    // The frame has a transparent index when the picture has transparency
+    // or, unless it is written whole, when some pixels are left unchanged.
+    const bool transparent = picture->hasAlpha() || (!mustClear && anyUnchanged);
+    if (mustClear || (!transparent && anyUnseen)) {
+      // Written whole after all: the picture's own alpha made all or
+      // nothing, or, in a picture said to be opaque, every pixel opaque.
+      // The colours were left as they were.
       for (std::int32_t y = 0; y < height; ++y) {
         std::uint8_t* now = changes->getRow(y);
-        const std::uint8_t* before = shown->getRow(y);
+        const std::uint8_t* source = picture->getRow(y);
         for (std::int32_t x = 0; x < width * 4; x += 4) {
-          const bool seen = visible(now + x, ALPHA_THRESHOLD);
-          const bool unchanged = seen == visible(before + x, ALPHA_THRESHOLD) &&
-                                 (!seen || std::memcmp(now + x, before + x, 3) == 0);
-          if (unchanged) now[x + 3] = 0;
-          anyUnchanged |= unchanged;
+          now[x + 3] = !transparent || visible(source + x, ALPHA_THRESHOLD) ? 255 : 0;
         }
       }
-      changes->setHasAlpha(changes->hasAlpha() || anyUnchanged);
     }
     // The previous frame stays (0 and 1 both keep it) or is cleared.
     Frame& previous = frames_.back();
@@ -285,10 +328,16 @@ bool Gif::fromSet(IBufferedImageSet* set, std::int32_t bitCount, bool keepTransp
     } else if (previous.disposal != 0 && previous.disposal != 1) {
       previous.disposal = 1;
     }
-    if (!addFrame(changes.get(), bitCount, true, red, green, blue, ALPHA_THRESHOLD)) return false;
+    if (!addQuantized(*changes, colors, transparent ? colors : -1)) return false;
     frames_.back().delay = set->getDelay(i);
     frames_.back().disposal = 1;
-    shown = std::move(picture);
+    if (pictureOwned != nullptr) {
+      shownOwned = std::move(pictureOwned);
+      shown = shownOwned.get();
+    } else {
+      shownOwned.reset();
+      shown = entry;
+    }
   }
   return true;
 }
