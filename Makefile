@@ -67,6 +67,7 @@ fuzz-smoke: build-fuzz
 
 bench: build
 	$(BUILD)/bin/hsv_bench
+	bash bench/many-files.sh $(BUILD)
 	bash bench/window.sh $(BUILD)
 
 # Times tintery-cli, the decode-once-encode-N floor and general image tools on
