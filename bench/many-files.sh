@@ -5,6 +5,10 @@
 # spends as much time reading and decoding files as writing variants, so it
 # shows whether files overlap on the workers.
 #
+# When Xvfb is there, the window does the same batch (the files given on its
+# command line, two variants stored as its setting) on both cores and held
+# to one core (taskset), timed until the last variant is on disk.
+#
 # usage: bench/many-files.sh [BUILD] [FILES] [RUNS]   (default build 500 5)
 set -euo pipefail
 
@@ -18,7 +22,8 @@ for program in "$CLI" "$FLOOR"; do
 done
 
 WORK=$(mktemp -d /tmp/tintery-many.XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
+XVFB=
+trap '[[ -n $XVFB ]] && kill "$XVFB" 2>/dev/null; rm -rf "$WORK"' EXIT
 "$FLOOR" --make-many "$WORK/inputs" "$FILES" >/dev/null
 
 # One timed run: the inputs linked into a fresh folder, the variants written
@@ -40,20 +45,78 @@ time_run() {
   python3 -c "print(f'{$end - $start:.4f}')"
 }
 
-declare -A TIMES=([1]="" [2]="")
+# The window on a virtual X server of its own, its settings and runtime
+# folder in the work folder.
+WINDOW=0
+if [[ -x $BUILD/bin/tintery ]] && command -v Xvfb >/dev/null && command -v taskset >/dev/null; then
+  exec 3<> <(:)
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 3>&3 &
+  XVFB=$!
+  if read -r -t 10 number <&3; then
+    export DISPLAY=":$number"
+    WINDOW=1
+    mkdir -p "$WORK/config/Kelto/Kelto Tintery" "$WORK/runtime"
+    chmod 700 "$WORK/runtime"
+  fi
+fi
+
+# One timed run of the window: started with the files, ended once every
+# variant is there. $1 is "one" to hold it to one core.
+window_run() {
+  local dir=$WORK/run start end pid
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  ln "$WORK"/inputs/* "$dir"/
+  printf '%s' '<savedata><Version>1.25</Version><MainWindow><Version>1.25</Version><ConvertTo>' \
+    '<Hue NumOfSamples="2"></Hue></ConvertTo></MainWindow></savedata>' \
+    >"$WORK/config/Kelto/Kelto Tintery/SaveData.xml"
+  local pin=()
+  [[ $1 == one ]] && pin=(taskset -c 0)
+  start=$EPOCHREALTIME
+  XDG_CONFIG_HOME=$WORK/config XDG_RUNTIME_DIR=$WORK/runtime \
+    "${pin[@]}" "$BUILD/bin/tintery" "$dir"/small-* >/dev/null 2>&1 &
+  pid=$!
+  local deadline=$((SECONDS + 300))
+  while (($(find "$dir" -mindepth 2 -type f 2>/dev/null | wc -l) < FILES * 2)); do
+    if ((SECONDS > deadline)) || ! kill -0 "$pid" 2>/dev/null; then
+      echo "many-files: the window did not write every variant" >&2
+      kill "$pid" 2>/dev/null
+      exit 1
+    fi
+    sleep 0.02
+  done
+  end=$EPOCHREALTIME
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null || true
+  python3 -c "print(f'{$end - $start:.4f}')"
+}
+
+declare -A TIMES=([1]="" [2]="" [w1]="" [w2]="")
 for ((run = 1; run <= RUNS; ++run)); do
   for jobs in 1 2; do
     TIMES[$jobs]+="$(time_run "$jobs") "
   done
+  if ((WINDOW)); then
+    TIMES[w1]+="$(window_run one) "
+    TIMES[w2]+="$(window_run both) "
+  fi
 done
-python3 - "${TIMES[1]}" "${TIMES[2]}" "$FILES" "$(nproc)" <<'PY'
+python3 - "${TIMES[1]}" "${TIMES[2]}" "$FILES" "$(nproc)" "${TIMES[w1]}" "${TIMES[w2]}" <<'PY'
 import statistics, sys
-one = [float(t) for t in sys.argv[1].split()]
-two = [float(t) for t in sys.argv[2].split()]
-m1, m2 = statistics.median(one), statistics.median(two)
-print(f"{sys.argv[3]} small files (PNG 160x120, JPEG 320x240), -c hue -n 2, "
-      f"median of {len(one)} runs, {sys.argv[4]} cores")
-print(f"  -j 1  {m1:.3f} s")
-print(f"  -j 2  {m2:.3f} s")
+def med(text):
+    values = [float(t) for t in text.split()]
+    return statistics.median(values) if values else None
+m1, m2 = med(sys.argv[1]), med(sys.argv[2])
+print(f"{sys.argv[3]} small files (PNG 160x120, JPEG 320x240), hue, 2 variants each, "
+      f"median of {len(sys.argv[1].split())} runs, {sys.argv[4]} cores")
+print(f"  tintery-cli -j 1  {m1:.3f} s")
+print(f"  tintery-cli -j 2  {m2:.3f} s")
 print(f"  -j 1 / -j 2 = {m1 / m2:.2f}")
+w1, w2 = med(sys.argv[5]), med(sys.argv[6])
+if w1 is not None and w2 is not None:
+    print(f"  window held to one core  {w1:.3f} s (start to last variant)")
+    print(f"  window on every core     {w2:.3f} s")
+    print(f"  one core / every core = {w1 / w2:.2f}")
+else:
+    print("  (the window was not timed: needs Xvfb, taskset and build/bin/tintery)")
 PY
