@@ -63,6 +63,17 @@ double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// Makes `folder` with its parents, or says why it could not.
+bool makeFolder(const std::string& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) {
+    std::fprintf(stderr, "encode_floor: cannot create %s: %s\n", folder.c_str(),
+                 error.message().c_str());
+  }
+  return !error;
+}
+
 // ---------------------------------------------------------------------------
 // Decode once, encode N.
 
@@ -83,13 +94,7 @@ std::int64_t writeCopy(IEncodedImage& codec, BufferedImageSet& set, const std::s
 }
 
 int encodeFloor(const char* file, int count, const std::string& folder) {
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (error) {
-    std::fprintf(stderr, "encode_floor: cannot create %s: %s\n", folder.c_str(),
-                 error.message().c_str());
-    return 1;
-  }
+  if (!makeFolder(folder)) return 1;
 
   const Clock::time_point decodeStart = Clock::now();
   auto source = own(PathWin::obtain(s::str::utf8ToUtf16(file)));
@@ -222,13 +227,7 @@ bool report(const std::string& path, bool written) {
 
 int makeInputs(const std::string& folder, const Sizes& sizes) {
   using namespace s::image;
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (error) {
-    std::fprintf(stderr, "encode_floor: cannot create %s: %s\n", folder.c_str(),
-                 error.message().c_str());
-    return 1;
-  }
+  if (!makeFolder(folder)) return 1;
   const auto at = [&folder](const char* name) { return folder + "/" + name; };
   const auto u16 = [](const std::string& text) { return s::str::utf8ToUtf16(text); };
   bool ok = true;
@@ -279,13 +278,7 @@ int makeInputs(const std::string& folder, const Sizes& sizes) {
 // Many small files, as a folder of thumbnails and web pictures: 160x120 PNG
 // (RGB, as most are) and 320x240 JPEG in turn, each of its own colours.
 int makeMany(const std::string& folder, int count) {
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (error) {
-    std::fprintf(stderr, "encode_floor: cannot create %s: %s\n", folder.c_str(),
-                 error.message().c_str());
-    return 1;
-  }
+  if (!makeFolder(folder)) return 1;
   auto jpeg = obtainOwned<s::image::jpg::EncodeSetting>();
   jpeg->quality = 90;
   for (int k = 0; k < count; ++k) {

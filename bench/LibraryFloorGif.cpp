@@ -364,19 +364,22 @@ void compress(Lzw& z, const std::uint8_t* indices, std::int64_t count,
   std::int32_t buffered = 0;
   std::uint8_t packet[256];
   std::int32_t fill = 0;
+  // Moves the lowest byte of the bit buffer into the data sub-block.
+  const auto putByte = [&] {
+    packet[1 + fill++] = static_cast<std::uint8_t>(buffer);
+    buffer >>= 8;
+    buffered -= 8;
+    if (fill == 254) {
+      packet[0] = 254;
+      out.insert(out.end(), packet, packet + 255);
+      fill = 0;
+    }
+  };
   const auto emit = [&](std::int32_t c) {
     buffer |= static_cast<std::uint32_t>(c) << buffered;
     buffered += bits;
-    while (buffered >= 8) {
-      packet[1 + fill++] = static_cast<std::uint8_t>(buffer);
-      buffer >>= 8;
-      buffered -= 8;
-      if (fill == 254) {
-        packet[0] = 254;
-        out.insert(out.end(), packet, packet + 255);
-        fill = 0;
-      }
-    }
+    while (buffered >= 8)
+      putByte();
     if (clearPending) {
       bits = 9;
       maxCode = 511;
@@ -420,16 +423,8 @@ void compress(Lzw& z, const std::uint8_t* indices, std::int64_t count,
   }
   if (prefix >= 0) emit(prefix);
   emit(endCode);
-  while (buffered > 0) {
-    packet[1 + fill++] = static_cast<std::uint8_t>(buffer);
-    buffer >>= 8;
-    buffered -= 8;
-    if (fill == 254) {
-      packet[0] = 254;
-      out.insert(out.end(), packet, packet + 255);
-      fill = 0;
-    }
-  }
+  while (buffered > 0)
+    putByte();
   if (fill > 0) {
     packet[0] = static_cast<std::uint8_t>(fill);
     out.insert(out.end(), packet, packet + fill + 1);
