@@ -13,6 +13,8 @@ namespace {
 
 using s::image::filters::colors::Hsv;
 using s::image::filters::colors::HsvShifter;
+using s::image::filters::colors::shiftPixelsAvx2;
+using s::image::filters::colors::shiftPixelsAvx512;
 using s::image::win::BufferedImage;
 using tintery::test::plainHsvPixel;
 
@@ -24,9 +26,9 @@ void PrintTo(const Shift& s, std::ostream* os) {
   *os << "(" << s.dh << ", " << s.ds << ", " << s.dv << ")";
 }
 
-// Every opaque RGB colour, one row of 4096 pixels at a time, through both
-// implementations of the filter (the vector one where the processor has it,
-// and the portable one) and the plain rule.
+// Every opaque RGB colour, one row of 4096 pixels at a time, through every
+// implementation of the filter (the one the program picks, each vector
+// kernel the processor has, and the portable loop) and the plain rule.
 class HsvColourCube : public testing::TestWithParam<Shift> {};
 
 TEST_P(HsvColourCube, EqualsThePlainRuleForEveryOpaqueColour) {
@@ -34,6 +36,8 @@ TEST_P(HsvColourCube, EqualsThePlainRuleForEveryOpaqueColour) {
   const HsvShifter shifter(shift.dh, shift.ds, shift.dv);
   constexpr int ROW = 4096;
   std::vector<std::uint8_t> in(ROW * 4), fast(ROW * 4), portable(ROW * 4);
+  std::vector<std::uint8_t> avx2(ROW * 4), avx512(ROW * 4);
+  const HsvShifter::Tables& tables = shifter.tables();
   long mismatches = 0;
   for (std::uint32_t base = 0; base < (1u << 24); base += ROW) {
     for (int i = 0; i < ROW; ++i) {
@@ -45,14 +49,23 @@ TEST_P(HsvColourCube, EqualsThePlainRuleForEveryOpaqueColour) {
     }
     shifter.run(in.data(), fast.data(), ROW);
     shifter.runPortable(in.data(), portable.data(), ROW);
+    // A kernel the processor lacks converts nothing: its row is the
+    // portable one.
+    avx2 = portable;
+    avx512 = portable;
+    shiftPixelsAvx2(tables, in.data(), avx2.data(), ROW);
+    shiftPixelsAvx512(tables, in.data(), avx512.data(), ROW);
     for (int i = 0; i < ROW; ++i) {
       std::uint8_t* expected = &in[i * 4];
       plainHsvPixel(expected, shift.dh, shift.ds, shift.dv);
       const bool fastWrong = std::memcmp(expected, &fast[i * 4], 4) != 0;
       const bool portableWrong = std::memcmp(expected, &portable[i * 4], 4) != 0;
-      if ((fastWrong || portableWrong) && ++mismatches <= 5) {
+      const bool avx2Wrong = std::memcmp(expected, &avx2[i * 4], 4) != 0;
+      const bool avx512Wrong = std::memcmp(expected, &avx512[i * 4], 4) != 0;
+      if ((fastWrong || portableWrong || avx2Wrong || avx512Wrong) && ++mismatches <= 5) {
         ADD_FAILURE() << "colour 0x" << std::hex << base + i << (fastWrong ? " fast" : "")
-                      << (portableWrong ? " portable" : "");
+                      << (portableWrong ? " portable" : "") << (avx2Wrong ? " avx2" : "")
+                      << (avx512Wrong ? " avx512" : "");
       }
     }
   }
@@ -91,6 +104,12 @@ TEST(Hsv, TransparencyAndOutOfRangeShiftsFollowThePlainRule) {
     shifter.runPortable(in.data(), portable.data(), count);
     EXPECT_EQ(fast, expected) << "shift " << shift.dh;
     EXPECT_EQ(portable, expected) << "shift " << shift.dh;
+    // Each vector kernel on its own; what it leaves is the portable loop's.
+    std::vector<std::uint8_t> avx2 = portable, avx512 = portable;
+    shiftPixelsAvx2(shifter.tables(), in.data(), avx2.data(), count);
+    shiftPixelsAvx512(shifter.tables(), in.data(), avx512.data(), count);
+    EXPECT_EQ(avx2, expected) << "shift " << shift.dh;
+    EXPECT_EQ(avx512, expected) << "shift " << shift.dh;
   }
 }
 
@@ -138,7 +157,7 @@ TEST(Hsv, WorkedPixels) {
 TEST(Hsv, WorksInPlaceOnAnyLength) {
   // Lengths around the vector width, converted in place.
   const std::uint8_t colours[3][4] = {{10, 200, 30, 255}, {10, 200, 30, 0}, {250, 1, 90, 255}};
-  for (int length : {1, 7, 8, 9, 23}) {
+  for (int length : {1, 7, 8, 9, 15, 16, 17, 23, 33}) {
     std::vector<std::uint8_t> pixels;
     for (int i = 0; i < length; ++i)
       pixels.insert(pixels.end(), colours[i % 3], colours[i % 3] + 4);

@@ -36,15 +36,36 @@ class HsvShifter {
     // 16-23, 24-31) the bit position of the byte they take from the packed
     // (v, m, v rising, v falling). Entry 360 repeats entry 0.
     std::array<std::uint32_t, 361> hue{};
+    // The same value and saturation tables in bytes, for kernels that look
+    // them up with byte permutes (saturation padded to 128 entries).
+    std::array<std::uint8_t, 256> valueBytes{};
+    std::array<std::uint8_t, 128> saturationBytes{};
+    // The hue shift in degrees, 0..359.
+    std::uint32_t turn = 0;
+    // Per 60-degree sector of the shifted hue (0..11: the second turn
+    // repeats the first), the byte of the packed (v, m, v rising, v
+    // falling) that blue, green and red take (bytes 0-2) and 0x80 in byte 3,
+    // as byte-shuffle controls.
+    std::array<std::uint32_t, 16> sectorPicks{};
   };
+
+  const Tables& tables() const { return tables_; }
 
  private:
   Tables tables_;
 };
 
-// Vector kernel: converts the largest multiple of 8 pixels not above count
-// and returns how many it converted; 0 where the processor lacks the unit.
+// Vector kernel: converts the widest multiple of the kernel's width (8 or 16
+// pixels) not above count and returns how many it converted; 0 where the
+// processor lacks a vector unit. Picks the widest unit the processor has.
 std::int32_t shiftPixelsWide(const HsvShifter::Tables& tables, const std::uint8_t* in,
                              std::uint8_t* out, std::int32_t count);
+// The kernels one by one, so that each can be compared with the portable
+// loop: AVX2 (8 pixels a step) and AVX-512 with byte permutes (16 pixels a
+// step); each returns 0 where the processor lacks its unit.
+std::int32_t shiftPixelsAvx2(const HsvShifter::Tables& tables, const std::uint8_t* in,
+                             std::uint8_t* out, std::int32_t count);
+std::int32_t shiftPixelsAvx512(const HsvShifter::Tables& tables, const std::uint8_t* in,
+                               std::uint8_t* out, std::int32_t count);
 
 }  // namespace s::image::filters::colors

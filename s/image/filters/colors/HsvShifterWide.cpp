@@ -1,6 +1,8 @@
-// The colour-shift rule eight pixels at a time with AVX2, chosen at run time
-// on processors that have it. Same results as the portable loop, bit for bit
-// (the test suite compares both over the whole colour cube):
+// The colour-shift rule in vector kernels, the widest the processor has
+// chosen at run time: sixteen pixels a step with AVX-512 (below), else
+// eight with AVX2. Same results as the portable loop, bit for bit (the test
+// suite compares each kernel with it over the whole colour cube). The AVX2
+// kernel:
 // - the divisions by the largest channel and by delta are done in single
 //   precision: numerators stay below 2^24 and quotients below 301, so the
 //   rounding error (under 2e-5) never reaches the next integer, which a
@@ -12,6 +14,13 @@
 #include "s/image/filters/colors/HsvShifter.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
+
+// GCC 12's AVX-512 intrinsics start some results from a deliberately
+// undefined register, which its flow analysis reports as possibly
+// uninitialised when they are inlined here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 #include <immintrin.h>
 
@@ -96,12 +105,132 @@ __attribute__((target("avx2"))) std::int32_t shiftAvx2(const HsvShifter::Tables&
   return wide;
 }
 
+// Sixteen pixels a step, without gathers: the value and saturation tables
+// are looked up with byte permutes, the two divisions go through a
+// reciprocal and the hue's sector and offset are computed.
+// - floor(c * a / d) for whole a, c (100 or 60) and 1 <= d <= 255 is taken
+//   as the truncation of (c * a + 1/2) * r, r the reciprocal of d to single
+//   precision (one Newton step after the 14-bit estimate): (c * a + 1/2) / d
+//   lies at least 1/(2d) from any integer, against a relative error of a few
+//   1e-7 with quotients below 301;
+// - the 16-bit multiplies (vpmullw, vpmulhuw) act on 32-bit lanes whose
+//   upper halves are zero; x / 60 for x < 720 is (x * 1093) >> 16 and for
+//   x <= 15045 is (x * 17477) >> 20.
+#define TINTERY_AVX512 __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+
+// Shuffle control bytes that clear bytes 1 to 3 of a lane.
+constexpr int ABOVE = static_cast<int>(0xFFFFFF00u);
+
+// Truncated (scale * a + 1/2) / d for 1 <= d <= 255.
+TINTERY_AVX512 inline __m512i divide512(__m512i a, float scale, __m512i d) {
+  const __m512 df = _mm512_cvtepi32_ps(d);
+  const __m512 estimate = _mm512_rcp14_ps(df);
+  const __m512 r =
+      _mm512_fmadd_ps(estimate, _mm512_fnmadd_ps(df, estimate, _mm512_set1_ps(1.0f)), estimate);
+  return _mm512_cvttps_epi32(_mm512_fmadd_ps(_mm512_cvtepi32_ps(a),
+                                             _mm512_mul_ps(r, _mm512_set1_ps(scale)),
+                                             _mm512_mul_ps(r, _mm512_set1_ps(0.5f))));
+}
+TINTERY_AVX512 std::int32_t shiftAvx512(const HsvShifter::Tables& t, const std::uint8_t* in,
+                                        std::uint8_t* out, std::int32_t count) {
+  const __m512i value0 = _mm512_loadu_si512(t.valueBytes.data());
+  const __m512i value1 = _mm512_loadu_si512(t.valueBytes.data() + 64);
+  const __m512i value2 = _mm512_loadu_si512(t.valueBytes.data() + 128);
+  const __m512i value3 = _mm512_loadu_si512(t.valueBytes.data() + 192);
+  const __m512i saturation0 = _mm512_loadu_si512(t.saturationBytes.data());
+  const __m512i saturation1 = _mm512_loadu_si512(t.saturationBytes.data() + 64);
+  const __m512i picks = _mm512_loadu_si512(t.sectorPicks.data());
+  // vpshufb picks within 128-bit lanes: pixel i's bytes start at 4 * (i % 4).
+  const __m512i laneBytes = _mm512_set4_epi32(0x0C0C0C0C, 0x08080808, 0x04040404, 0);
+  // One byte of each pixel into the low byte of its lane, zeros above.
+  const __m512i blueOf = _mm512_set4_epi32(ABOVE | 12, ABOVE | 8, ABOVE | 4, ABOVE);
+  const __m512i greenOf = _mm512_set4_epi32(ABOVE | 13, ABOVE | 9, ABOVE | 5, ABOVE | 1);
+  const __m512i redOf = _mm512_set4_epi32(ABOVE | 14, ABOVE | 10, ABOVE | 6, ABOVE | 2);
+  const __m512i alphaMask = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m512i one = _mm512_set1_epi32(1);
+  const __m512i turn = _mm512_set1_epi32(static_cast<int>(t.turn));
+  const __m512i full = _mm512_set1_epi32(360);
+  const __mmask64 lowBytes = 0x1111111111111111ull;
+  const __m512i highBit = _mm512_set1_epi32(0x80);
+
+  const std::int32_t wide = count & ~15;
+  for (std::int32_t i = 0; i < wide; i += 16) {
+    const __m512i pixel = _mm512_loadu_si512(in + i * 4);
+    const __m512i b = _mm512_shuffle_epi8(pixel, blueOf);
+    const __m512i g = _mm512_shuffle_epi8(pixel, greenOf);
+    const __m512i r = _mm512_shuffle_epi8(pixel, redOf);
+
+    const __m512i max = _mm512_max_epu32(r, _mm512_max_epu32(g, b));
+    const __m512i min = _mm512_min_epu32(r, _mm512_min_epu32(g, b));
+    const __m512i delta = _mm512_sub_epi32(max, min);
+    const __mmask64 upperHalf = _mm512_test_epi8_mask(max, highBit);
+    const __m512i v = _mm512_mask_blend_epi8(
+        upperHalf, _mm512_maskz_permutex2var_epi8(lowBytes, value0, max, value1),
+        _mm512_maskz_permutex2var_epi8(lowBytes, value2, max, value3));
+    const __m512i rawS = divide512(delta, 100.0f, _mm512_max_epu32(max, one));
+    const __m512i s = _mm512_maskz_permutex2var_epi8(lowBytes, saturation0, rawS, saturation1);
+
+    // Hue numerator by the largest channel (see the portable loop).
+    const __mmask16 redMax = _mm512_cmpeq_epi32_mask(r, max);
+    const __mmask16 greenMax = _kandn_mask16(redMax, _mm512_cmpeq_epi32_mask(g, max));
+    const __mmask16 below = _kand_mask16(redMax, _mm512_cmpgt_epi32_mask(b, g));
+    const __m512i twoDelta = _mm512_add_epi32(delta, delta);
+    __m512i numerator =
+        _mm512_sub_epi32(_mm512_add_epi32(r, _mm512_add_epi32(twoDelta, twoDelta)), g);
+    numerator = _mm512_mask_sub_epi32(numerator, greenMax, _mm512_add_epi32(b, twoDelta), r);
+    numerator = _mm512_mask_abs_epi32(numerator, redMax, _mm512_sub_epi32(g, b));
+    const __m512i quotient = divide512(numerator, 60.0f, _mm512_max_epu32(delta, one));
+    const __m512i h = _mm512_mask_sub_epi32(quotient, below, full, quotient);
+
+    // The shifted hue's sector and the offset k into it. The shifted hue
+    // is below 720 and not wrapped: sectors 6 to 11 pick as 0 to 5.
+    const __m512i shifted = _mm512_add_epi32(h, turn);
+    const __m512i sector = _mm512_mulhi_epu16(shifted, _mm512_set1_epi32(1093));
+    const __m512i k = _mm512_sub_epi32(shifted, _mm512_mullo_epi16(sector, _mm512_set1_epi32(60)));
+
+    const __m512i m = _mm512_srli_epi32(
+        _mm512_mulhi_epu16(_mm512_mullo_epi16(_mm512_sub_epi32(_mm512_set1_epi32(100), s), v),
+                           _mm512_set1_epi32(41944)),
+        6);
+    const __m512i f = _mm512_srli_epi32(
+        _mm512_mulhi_epu16(_mm512_mullo_epi16(k, _mm512_sub_epi32(v, m)), _mm512_set1_epi32(17477)),
+        4);
+    // (v, m, m + f, v - f) in bytes 0..3; a grey pixel (s = 0) has m = v
+    // and f = 0, so every pick gives v.
+    const __m512i low = _mm512_or_si512(v, _mm512_slli_epi32(m, 8));
+    const __m512i choices =
+        _mm512_ternarylogic_epi32(low, _mm512_slli_epi32(_mm512_add_epi32(m, f), 16),
+                                  _mm512_slli_epi32(_mm512_sub_epi32(v, f), 24), 0xFE);
+    const __m512i control = _mm512_add_epi32(_mm512_permutexvar_epi32(sector, picks), laneBytes);
+    const __m512i colour = _mm512_shuffle_epi8(choices, control);
+    // Colour bytes from colour, alpha from the pixel; alpha 0 keeps the pixel.
+    __m512i result = _mm512_ternarylogic_epi32(alphaMask, pixel, colour, 0xCA);
+    result = _mm512_mask_mov_epi32(result, _mm512_testn_epi32_mask(pixel, alphaMask), pixel);
+    _mm512_storeu_si512(out + i * 4, result);
+  }
+  return wide;
+}
+
 }  // namespace
 
-std::int32_t shiftPixelsWide(const HsvShifter::Tables& tables, const std::uint8_t* in,
+std::int32_t shiftPixelsAvx2(const HsvShifter::Tables& tables, const std::uint8_t* in,
                              std::uint8_t* out, std::int32_t count) {
   static const bool available = __builtin_cpu_supports("avx2");
   return available ? shiftAvx2(tables, in, out, count) : 0;
+}
+
+std::int32_t shiftPixelsAvx512(const HsvShifter::Tables& tables, const std::uint8_t* in,
+                               std::uint8_t* out, std::int32_t count) {
+  static const bool available = __builtin_cpu_supports("avx512f") &&
+                                __builtin_cpu_supports("avx512bw") &&
+                                __builtin_cpu_supports("avx512vbmi");
+  return available ? shiftAvx512(tables, in, out, count) : 0;
+}
+
+std::int32_t shiftPixelsWide(const HsvShifter::Tables& tables, const std::uint8_t* in,
+                             std::uint8_t* out, std::int32_t count) {
+  const std::int32_t done = shiftPixelsAvx512(tables, in, out, count);
+  return done + shiftPixelsAvx2(tables, in + done * 4, out + done * 4, count - done);
 }
 
 }  // namespace s::image::filters::colors
@@ -112,6 +241,16 @@ namespace s::image::filters::colors {
 
 std::int32_t shiftPixelsWide(const HsvShifter::Tables&, const std::uint8_t*, std::uint8_t*,
                              std::int32_t) {
+  return 0;
+}
+
+std::int32_t shiftPixelsAvx2(const HsvShifter::Tables&, const std::uint8_t*, std::uint8_t*,
+                             std::int32_t) {
+  return 0;
+}
+
+std::int32_t shiftPixelsAvx512(const HsvShifter::Tables&, const std::uint8_t*, std::uint8_t*,
+                               std::int32_t) {
   return 0;
 }
 
