@@ -82,20 +82,36 @@ bool shiftInto(const BufferedImageSet& set, const std::vector<char>& transparent
   return true;
 }
 
-// Encodes the shifted pictures in the format of `codec` and writes them to
-// `stream`. An opaque JPEG variant is compressed straight from the shifted
-// rows: a store of its own would cost every worker another copy of the
-// picture, and the bytes are the same either way.
-void encodeAndWrite(IEncodedImage& codec, BufferedImageSet& pictures, io::IOutputStream& stream,
+// Writes variant j of `set` in the format of `codec` to `stream`. An opaque
+// JPEG picture goes to the encoder row by row, each strip of rows shifted
+// as the encoder asks for it: no shifted copy of the picture is made, and
+// the bytes are those of the shifted picture compressed whole. Anything
+// else is shifted into `shifted` (see shiftInto) and encoded from there.
+void encodeAndWrite(IEncodedImage& codec, const BufferedImageSet& set,
+                    const std::vector<char>& transparent, const HSVSetting& setting, std::int32_t j,
+                    thread::Owned<BufferedImageSet>& shifted, io::IOutputStream& stream,
                     std::int32_t jpegQuality, bool& encoded, bool& written) {
-  if (std::u16string_view(codec.getExtension()) == u".jpg" && pictures.getCount() == 1 &&
-      !pictures.get(0)->hasAlpha()) {
+  encoded = written = false;
+  if (std::u16string_view(codec.getExtension()) == u".jpg" && set.getCount() == 1 &&
+      transparent[0] == 0) {
+    thread::Owned<filters::colors::Hsv> filter = thread::own(makeShiftFilter(setting, j));
+    BufferedImage* source = set.get(0);
+    if (filter == nullptr || source == nullptr || source->getPixels() == nullptr) return;
+    const filters::colors::HsvShifter shifter(filter->hueShift, filter->saturationShift,
+                                              filter->valueShift);
+    const std::int32_t width = source->getWidth();
     encoded = true;
-    written =
-        static_cast<const jpg::win::Jpeg&>(codec).writeLike(pictures.get(0), stream, jpegQuality);
+    written = static_cast<const jpg::win::Jpeg&>(codec).writeRows(
+        width, source->getHeight(),
+        [&](std::int32_t y, std::int32_t count, std::uint8_t* const* rows) {
+          for (std::int32_t i = 0; i < count; ++i)
+            shifter.run(source->getRow(y + i), rows[i], width);
+        },
+        stream, jpegQuality);
     return;
   }
-  thread::Owned<IEncodedImage> variant = thread::own(codec.encodeSetLike(&pictures));
+  if (!shiftInto(set, transparent, setting, j, shifted)) return;
+  thread::Owned<IEncodedImage> variant = thread::own(codec.encodeSetLike(shifted.get()));
   encoded = variant != nullptr;
   written = encoded && variant->write(stream);
 }
@@ -504,9 +520,10 @@ VariantJob::VariantOutcome VariantJob::writeVariant(IEncodedImage& codec,
 
   bool encodedAll = false;
   bool wroteAll = false;
-  if (shiftInto(set, transparent, setting_, j, shifted)) {
+  {
     CancellableStream cancellable(*stream, cancelled_);
-    encodeAndWrite(codec, *shifted, cancellable, jpegQuality_, encodedAll, wroteAll);
+    encodeAndWrite(codec, set, transparent, setting_, j, shifted, cancellable, jpegQuality_,
+                   encodedAll, wroteAll);
   }
   if (isCancelled()) {
     // Dropped unnamed: nothing of it stays.
