@@ -28,6 +28,12 @@ namespace s::image::filters::colors {
 
 namespace {
 
+// How far ahead of the pixels being converted their source is fetched into
+// the cache. A picture larger than the cache streams in from memory, and
+// the processor's own prefetching was seen to leave the kernels waiting on
+// it (about twice as slow per strip of a 12-megapixel picture).
+constexpr std::size_t PREFETCH_AHEAD = 2048;
+
 __attribute__((target("avx2"))) std::int32_t shiftAvx2(const HsvShifter::Tables& t,
                                                        const std::uint8_t* in, std::uint8_t* out,
                                                        std::int32_t count) {
@@ -39,6 +45,8 @@ __attribute__((target("avx2"))) std::int32_t shiftAvx2(const HsvShifter::Tables&
   const auto* hue = reinterpret_cast<const int*>(t.hue.data());
   const std::int32_t wide = count & ~7;
   for (std::int32_t i = 0; i < wide; i += 8) {
+    if (i % 16 == 0)
+      _mm_prefetch(reinterpret_cast<const char*>(in + i * 4) + PREFETCH_AHEAD, _MM_HINT_T0);
     const __m256i pixel = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i * 4));
     const __m256i b = _mm256_and_si256(pixel, byteMask);
     const __m256i g = _mm256_and_si256(_mm256_srli_epi32(pixel, 8), byteMask);
@@ -121,16 +129,18 @@ __attribute__((target("avx2"))) std::int32_t shiftAvx2(const HsvShifter::Tables&
 // Shuffle control bytes that clear bytes 1 to 3 of a lane.
 constexpr int ABOVE = static_cast<int>(0xFFFFFF00u);
 
-// Truncated (scale * a + 1/2) / d for 1 <= d <= 255.
+// Truncated (scale * a + 1/2) / d for 1 <= d <= 255 (the numerator is
+// exact in single precision).
 TINTERY_AVX512 inline __m512i divide512(__m512i a, float scale, __m512i d) {
   const __m512 df = _mm512_cvtepi32_ps(d);
   const __m512 estimate = _mm512_rcp14_ps(df);
   const __m512 r =
       _mm512_fmadd_ps(estimate, _mm512_fnmadd_ps(df, estimate, _mm512_set1_ps(1.0f)), estimate);
-  return _mm512_cvttps_epi32(_mm512_fmadd_ps(_mm512_cvtepi32_ps(a),
-                                             _mm512_mul_ps(r, _mm512_set1_ps(scale)),
-                                             _mm512_mul_ps(r, _mm512_set1_ps(0.5f))));
+  const __m512 numerator =
+      _mm512_fmadd_ps(_mm512_cvtepi32_ps(a), _mm512_set1_ps(scale), _mm512_set1_ps(0.5f));
+  return _mm512_cvttps_epi32(_mm512_mul_ps(numerator, r));
 }
+
 TINTERY_AVX512 std::int32_t shiftAvx512(const HsvShifter::Tables& t, const std::uint8_t* in,
                                         std::uint8_t* out, std::int32_t count) {
   const __m512i value0 = _mm512_loadu_si512(t.valueBytes.data());
@@ -155,6 +165,7 @@ TINTERY_AVX512 std::int32_t shiftAvx512(const HsvShifter::Tables& t, const std::
 
   const std::int32_t wide = count & ~15;
   for (std::int32_t i = 0; i < wide; i += 16) {
+    _mm_prefetch(reinterpret_cast<const char*>(in + i * 4) + PREFETCH_AHEAD, _MM_HINT_T0);
     const __m512i pixel = _mm512_loadu_si512(in + i * 4);
     const __m512i b = _mm512_shuffle_epi8(pixel, blueOf);
     const __m512i g = _mm512_shuffle_epi8(pixel, greenOf);
