@@ -15,6 +15,7 @@ using s::image::filters::colors::Hsv;
 using s::image::filters::colors::HsvShifter;
 using s::image::filters::colors::shiftPixelsAvx2;
 using s::image::filters::colors::shiftPixelsAvx512;
+using s::image::filters::colors::shiftPixelsAvx512Fp16;
 using s::image::win::BufferedImage;
 using tintery::test::plainHsvPixel;
 
@@ -36,7 +37,7 @@ TEST_P(HsvColourCube, EqualsThePlainRuleForEveryOpaqueColour) {
   const HsvShifter shifter(shift.dh, shift.ds, shift.dv);
   constexpr int ROW = 4096;
   std::vector<std::uint8_t> in(ROW * 4), fast(ROW * 4), portable(ROW * 4);
-  std::vector<std::uint8_t> avx2(ROW * 4), avx512(ROW * 4);
+  std::vector<std::uint8_t> avx2(ROW * 4), avx512(ROW * 4), avx512Fp16(ROW * 4);
   const HsvShifter::Tables& tables = shifter.tables();
   long mismatches = 0;
   for (std::uint32_t base = 0; base < (1u << 24); base += ROW) {
@@ -53,8 +54,10 @@ TEST_P(HsvColourCube, EqualsThePlainRuleForEveryOpaqueColour) {
     // portable one.
     avx2 = portable;
     avx512 = portable;
+    avx512Fp16 = portable;
     shiftPixelsAvx2(tables, in.data(), avx2.data(), ROW);
     shiftPixelsAvx512(tables, in.data(), avx512.data(), ROW);
+    shiftPixelsAvx512Fp16(tables, in.data(), avx512Fp16.data(), ROW);
     for (int i = 0; i < ROW; ++i) {
       std::uint8_t* expected = &in[i * 4];
       plainHsvPixel(expected, shift.dh, shift.ds, shift.dv);
@@ -62,10 +65,12 @@ TEST_P(HsvColourCube, EqualsThePlainRuleForEveryOpaqueColour) {
       const bool portableWrong = std::memcmp(expected, &portable[i * 4], 4) != 0;
       const bool avx2Wrong = std::memcmp(expected, &avx2[i * 4], 4) != 0;
       const bool avx512Wrong = std::memcmp(expected, &avx512[i * 4], 4) != 0;
-      if ((fastWrong || portableWrong || avx2Wrong || avx512Wrong) && ++mismatches <= 5) {
+      const bool avx512Fp16Wrong = std::memcmp(expected, &avx512Fp16[i * 4], 4) != 0;
+      if ((fastWrong || portableWrong || avx2Wrong || avx512Wrong || avx512Fp16Wrong) &&
+          ++mismatches <= 5) {
         ADD_FAILURE() << "colour 0x" << std::hex << base + i << (fastWrong ? " fast" : "")
                       << (portableWrong ? " portable" : "") << (avx2Wrong ? " avx2" : "")
-                      << (avx512Wrong ? " avx512" : "");
+                      << (avx512Wrong ? " avx512" : "") << (avx512Fp16Wrong ? " avx512fp16" : "");
       }
     }
   }
@@ -105,11 +110,13 @@ TEST(Hsv, TransparencyAndOutOfRangeShiftsFollowThePlainRule) {
     EXPECT_EQ(fast, expected) << "shift " << shift.dh;
     EXPECT_EQ(portable, expected) << "shift " << shift.dh;
     // Each vector kernel on its own; what it leaves is the portable loop's.
-    std::vector<std::uint8_t> avx2 = portable, avx512 = portable;
+    std::vector<std::uint8_t> avx2 = portable, avx512 = portable, avx512Fp16 = portable;
     shiftPixelsAvx2(shifter.tables(), in.data(), avx2.data(), count);
     shiftPixelsAvx512(shifter.tables(), in.data(), avx512.data(), count);
+    shiftPixelsAvx512Fp16(shifter.tables(), in.data(), avx512Fp16.data(), count);
     EXPECT_EQ(avx2, expected) << "shift " << shift.dh;
     EXPECT_EQ(avx512, expected) << "shift " << shift.dh;
+    EXPECT_EQ(avx512Fp16, expected) << "shift " << shift.dh;
   }
 }
 
@@ -157,7 +164,7 @@ TEST(Hsv, WorkedPixels) {
 TEST(Hsv, WorksInPlaceOnAnyLength) {
   // Lengths around the vector width, converted in place.
   const std::uint8_t colours[3][4] = {{10, 200, 30, 255}, {10, 200, 30, 0}, {250, 1, 90, 255}};
-  for (int length : {1, 7, 8, 9, 15, 16, 17, 23, 33}) {
+  for (int length : {1, 7, 8, 9, 15, 16, 17, 23, 31, 32, 33, 57, 65}) {
     std::vector<std::uint8_t> pixels;
     for (int i = 0; i < length; ++i)
       pixels.insert(pixels.end(), colours[i % 3], colours[i % 3] + 4);

@@ -55,17 +55,20 @@ class HsvShifter {
   Tables tables_;
 };
 
-// Vector kernel: converts the widest multiple of the kernel's width (8 or 16
-// pixels) not above count and returns how many it converted; 0 where the
+// Vector kernel: converts the widest multiple of the kernel's width (8, 16
+// or 32 pixels) not above count and returns how many it converted; 0 where the
 // processor lacks a vector unit. Picks the widest unit the processor has.
 std::int32_t shiftPixelsWide(const HsvShifter::Tables& tables, const std::uint8_t* in,
                              std::uint8_t* out, std::int32_t count);
 // The kernels one by one, so that each can be compared with the portable
-// loop: AVX2 (8 pixels a step) and AVX-512 with byte permutes (16 pixels a
-// step); each returns 0 where the processor lacks its unit.
+// loop: AVX2 (8 pixels a step), AVX-512 with byte permutes (16 pixels a
+// step) and AVX-512 in 16-bit lanes with half-precision estimates (32 pixels
+// a step); each returns 0 where the processor lacks its unit.
 std::int32_t shiftPixelsAvx2(const HsvShifter::Tables& tables, const std::uint8_t* in,
                              std::uint8_t* out, std::int32_t count);
 std::int32_t shiftPixelsAvx512(const HsvShifter::Tables& tables, const std::uint8_t* in,
                                std::uint8_t* out, std::int32_t count);
+std::int32_t shiftPixelsAvx512Fp16(const HsvShifter::Tables& tables, const std::uint8_t* in,
+                                   std::uint8_t* out, std::int32_t count);
 
 }  // namespace s::image::filters::colors

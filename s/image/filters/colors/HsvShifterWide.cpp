@@ -16,10 +16,11 @@
 #if defined(__x86_64__) && defined(__GNUC__)
 
 // GCC 12's AVX-512 intrinsics start some results from a deliberately
-// undefined register, which its flow analysis reports as possibly
+// undefined register, which its flow analysis reports as (possibly)
 // uninitialised when they are inlined here.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
 
 #include <immintrin.h>
@@ -222,6 +223,157 @@ TINTERY_AVX512 std::int32_t shiftAvx512(const HsvShifter::Tables& t, const std::
   return wide;
 }
 
+// Thirty-two pixels a step in 16-bit lanes, with the divisions estimated in
+// half precision and corrected in integers:
+// - every quantity of the rule fits 16 bits: the hue numerator is taken
+//   below 2 * delta (the green and blue cases start their sectors at 60 and
+//   180 degrees instead of adding 2 and 4 times delta), so 60 times it
+//   stays below 30600;
+// - floor(a / d) for a <= 30600 and 1 <= d <= 255 starts from the truncated
+//   half-precision product of a and the reciprocal of d, within 0.2 of a / d
+//   (three roundings of at most 2^-11 each, quotients below 121), so one
+//   step of the remainder a - q * d (between -d and 2d) makes it exact;
+// - the rest as in the 16-pixel kernel, with the packed (v, m, v rising,
+//   v falling) and the byte-shuffle controls put together from 16-bit
+//   halves.
+#define TINTERY_AVX512FP16 __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512fp16")))
+
+// Permute indices: the blue, green and red bytes of 32 pixels held in two
+// registers into the low bytes of 16-bit lanes; and the 16-bit halves of
+// pixels 0 to 15 and 16 to 31 of two registers into 32-bit lanes.
+struct WideIndices {
+  alignas(64) std::uint8_t channel[3][64];
+  alignas(64) std::uint16_t half[2][32];
+};
+
+constexpr WideIndices makeWideIndices() {
+  WideIndices indices{};
+  for (int c = 0; c < 3; ++c) {
+    for (int w = 0; w < 32; ++w) {
+      indices.channel[c][2 * w] = static_cast<std::uint8_t>(4 * w + c);
+      indices.channel[c][2 * w + 1] = 0;
+    }
+  }
+  for (int part = 0; part < 2; ++part) {
+    for (int p = 0; p < 16; ++p) {
+      indices.half[part][2 * p] = static_cast<std::uint16_t>(16 * part + p);
+      indices.half[part][2 * p + 1] = static_cast<std::uint16_t>(32 + 16 * part + p);
+    }
+  }
+  return indices;
+}
+
+constexpr WideIndices WIDE_INDICES = makeWideIndices();
+
+TINTERY_AVX512FP16 inline __m512i words(int value) {
+  return _mm512_set1_epi16(static_cast<short>(value));
+}
+
+// floor(a / d) for 0 <= a <= 30600 and 1 <= d <= 255, in 16-bit lanes.
+TINTERY_AVX512FP16 inline __m512i divide16(__m512i a, __m512i d) {
+  const __m512h estimate =
+      _mm512_mul_ph(_mm512_cvtepu16_ph(a), _mm512_rcp_ph(_mm512_cvtepu16_ph(d)));
+  __m512i q = _mm512_cvttph_epi16(estimate);
+  const __m512i rest = _mm512_sub_epi16(a, _mm512_mullo_epi16(q, d));
+  q = _mm512_mask_sub_epi16(q, _mm512_cmplt_epi16_mask(rest, _mm512_setzero_si512()), q, words(1));
+  return _mm512_mask_add_epi16(q, _mm512_cmpge_epi16_mask(rest, d), q, words(1));
+}
+
+TINTERY_AVX512FP16 std::int32_t shiftAvx512Fp16(const HsvShifter::Tables& t, const std::uint8_t* in,
+                                                std::uint8_t* out, std::int32_t count) {
+  const __m512i value0 = _mm512_loadu_si512(t.valueBytes.data());
+  const __m512i value1 = _mm512_loadu_si512(t.valueBytes.data() + 64);
+  const __m512i value2 = _mm512_loadu_si512(t.valueBytes.data() + 128);
+  const __m512i value3 = _mm512_loadu_si512(t.valueBytes.data() + 192);
+  const __m512i saturation0 = _mm512_loadu_si512(t.saturationBytes.data());
+  const __m512i saturation1 = _mm512_loadu_si512(t.saturationBytes.data() + 64);
+  // The shuffle controls per sector, split into their 16-bit halves.
+  const __m512i picks = _mm512_loadu_si512(t.sectorPicks.data());
+  const __m512i picksLow = _mm512_zextsi256_si512(_mm512_cvtepi32_epi16(picks));
+  const __m512i picksHigh =
+      _mm512_zextsi256_si512(_mm512_cvtepi32_epi16(_mm512_srli_epi32(picks, 16)));
+  const __m512i blueOf = _mm512_load_si512(WIDE_INDICES.channel[0]);
+  const __m512i greenOf = _mm512_load_si512(WIDE_INDICES.channel[1]);
+  const __m512i redOf = _mm512_load_si512(WIDE_INDICES.channel[2]);
+  const __m512i firstHalf = _mm512_load_si512(WIDE_INDICES.half[0]);
+  const __m512i secondHalf = _mm512_load_si512(WIDE_INDICES.half[1]);
+  // vpshufb picks within 128-bit lanes: pixel i's bytes start at 4 * (i % 4).
+  const __m512i laneBytes = _mm512_set4_epi32(0x0C0C0C0C, 0x08080808, 0x04040404, 0);
+  const __m512i alphaMask = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
+  const __mmask64 lowBytes = 0x5555555555555555ull;
+  const __m512i highBit = words(0x80);
+  const __m512i one = words(1);
+  const __m512i turn = words(static_cast<int>(t.turn));
+  const __m512i full = words(360);
+
+  const std::int32_t wide = count & ~31;
+  for (std::int32_t i = 0; i < wide; i += 32) {
+    const std::uint8_t* at = in + i * 4;
+    _mm_prefetch(reinterpret_cast<const char*>(at) + PREFETCH_AHEAD, _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(at) + PREFETCH_AHEAD + 64, _MM_HINT_T0);
+    const __m512i first = _mm512_loadu_si512(at);
+    const __m512i second = _mm512_loadu_si512(at + 64);
+    const __m512i b = _mm512_maskz_permutex2var_epi8(lowBytes, first, blueOf, second);
+    const __m512i g = _mm512_maskz_permutex2var_epi8(lowBytes, first, greenOf, second);
+    const __m512i r = _mm512_maskz_permutex2var_epi8(lowBytes, first, redOf, second);
+
+    const __m512i max = _mm512_max_epu16(r, _mm512_max_epu16(g, b));
+    const __m512i min = _mm512_min_epu16(r, _mm512_min_epu16(g, b));
+    const __m512i delta = _mm512_sub_epi16(max, min);
+    const __mmask64 upperHalf = _mm512_test_epi8_mask(max, highBit);
+    const __m512i v = _mm512_mask_blend_epi8(
+        upperHalf, _mm512_maskz_permutex2var_epi8(lowBytes, value0, max, value1),
+        _mm512_maskz_permutex2var_epi8(lowBytes, value2, max, value3));
+    const __m512i rawS =
+        divide16(_mm512_mullo_epi16(delta, words(100)), _mm512_max_epu16(max, one));
+    const __m512i s = _mm512_maskz_permutex2var_epi8(lowBytes, saturation0, rawS, saturation1);
+
+    // Hue: the numerator within its sector and the sector's start.
+    const __mmask32 redMax = _mm512_cmpeq_epi16_mask(r, max);
+    const __mmask32 greenMax = _kandn_mask32(redMax, _mm512_cmpeq_epi16_mask(g, max));
+    const __mmask32 below = _kand_mask32(redMax, _mm512_cmpgt_epu16_mask(b, g));
+    __m512i numerator = _mm512_sub_epi16(_mm512_add_epi16(r, delta), g);
+    numerator = _mm512_mask_sub_epi16(numerator, greenMax, _mm512_add_epi16(b, delta), r);
+    numerator = _mm512_mask_abs_epi16(numerator, redMax, _mm512_sub_epi16(g, b));
+    const __m512i quotient =
+        divide16(_mm512_mullo_epi16(numerator, words(60)), _mm512_max_epu16(delta, one));
+    const __m512i start = _mm512_mask_blend_epi16(greenMax, words(180), words(60));
+    __m512i h = _mm512_mask_add_epi16(quotient, _knot_mask32(redMax), quotient, start);
+    h = _mm512_mask_sub_epi16(h, below, full, h);
+
+    // The shifted hue (below 720, not wrapped), its sector and offset k.
+    const __m512i shifted = _mm512_add_epi16(h, turn);
+    const __m512i sector = _mm512_mulhi_epu16(shifted, words(1093));
+    const __m512i k = _mm512_sub_epi16(shifted, _mm512_mullo_epi16(sector, words(60)));
+
+    const __m512i m = _mm512_srli_epi16(
+        _mm512_mulhi_epu16(_mm512_mullo_epi16(_mm512_sub_epi16(words(100), s), v), words(41944)),
+        6);
+    const __m512i f = _mm512_srli_epi16(
+        _mm512_mulhi_epu16(_mm512_mullo_epi16(k, _mm512_sub_epi16(v, m)), words(17477)), 4);
+    // (v, m) and (v rising, v falling) in 16-bit halves, then per pixel.
+    const __m512i low = _mm512_or_si512(v, _mm512_slli_epi16(m, 8));
+    const __m512i high =
+        _mm512_or_si512(_mm512_add_epi16(m, f), _mm512_slli_epi16(_mm512_sub_epi16(v, f), 8));
+    const __m512i controlLow = _mm512_permutexvar_epi16(sector, picksLow);
+    const __m512i controlHigh = _mm512_permutexvar_epi16(sector, picksHigh);
+
+    const __m512i pixels[2] = {first, second};
+    const __m512i halves[2] = {firstHalf, secondHalf};
+    for (int part = 0; part < 2; ++part) {
+      const __m512i choices = _mm512_permutex2var_epi16(low, halves[part], high);
+      const __m512i control = _mm512_add_epi32(
+          _mm512_permutex2var_epi16(controlLow, halves[part], controlHigh), laneBytes);
+      const __m512i colour = _mm512_shuffle_epi8(choices, control);
+      __m512i result = _mm512_ternarylogic_epi32(alphaMask, pixels[part], colour, 0xCA);
+      result = _mm512_mask_mov_epi32(result, _mm512_testn_epi32_mask(pixels[part], alphaMask),
+                                     pixels[part]);
+      _mm512_storeu_si512(out + i * 4 + part * 64, result);
+    }
+  }
+  return wide;
+}
+
 }  // namespace
 
 std::int32_t shiftPixelsAvx2(const HsvShifter::Tables& tables, const std::uint8_t* in,
@@ -238,9 +390,18 @@ std::int32_t shiftPixelsAvx512(const HsvShifter::Tables& tables, const std::uint
   return available ? shiftAvx512(tables, in, out, count) : 0;
 }
 
+std::int32_t shiftPixelsAvx512Fp16(const HsvShifter::Tables& tables, const std::uint8_t* in,
+                                   std::uint8_t* out, std::int32_t count) {
+  static const bool available =
+      __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+      __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512fp16");
+  return available ? shiftAvx512Fp16(tables, in, out, count) : 0;
+}
+
 std::int32_t shiftPixelsWide(const HsvShifter::Tables& tables, const std::uint8_t* in,
                              std::uint8_t* out, std::int32_t count) {
-  const std::int32_t done = shiftPixelsAvx512(tables, in, out, count);
+  std::int32_t done = shiftPixelsAvx512Fp16(tables, in, out, count);
+  done += shiftPixelsAvx512(tables, in + done * 4, out + done * 4, count - done);
   return done + shiftPixelsAvx2(tables, in + done * 4, out + done * 4, count - done);
 }
 
@@ -262,6 +423,11 @@ std::int32_t shiftPixelsAvx2(const HsvShifter::Tables&, const std::uint8_t*, std
 
 std::int32_t shiftPixelsAvx512(const HsvShifter::Tables&, const std::uint8_t*, std::uint8_t*,
                                std::int32_t) {
+  return 0;
+}
+
+std::int32_t shiftPixelsAvx512Fp16(const HsvShifter::Tables&, const std::uint8_t*, std::uint8_t*,
+                                   std::int32_t) {
   return 0;
 }
 
