@@ -229,10 +229,11 @@ TINTERY_AVX512 std::int32_t shiftAvx512(const HsvShifter::Tables& t, const std::
 //   below 2 * delta (the green and blue cases start their sectors at 60 and
 //   180 degrees instead of adding 2 and 4 times delta), so 60 times it
 //   stays below 30600;
-// - floor(a / d) for a <= 30600 and 1 <= d <= 255 starts from the truncated
+// - floor(a / d) for a <= 30600 and 1 <= d <= 255 starts from the
 //   half-precision product of a and the reciprocal of d, within 0.2 of a / d
-//   (three roundings of at most 2^-11 each, quotients below 121), so one
-//   step of the remainder a - q * d (between -d and 2d) makes it exact;
+//   (three roundings of at most 2^-11 each, quotients below 121; the final
+//   rounding adds at most 1/32), so one step of the remainder makes it
+//   exact (see divide16);
 // - the rest as in the 16-pixel kernel, with the packed (v, m, v rising,
 //   v falling) and the byte-shuffle controls put together from 16-bit
 //   halves.
@@ -269,13 +270,16 @@ TINTERY_AVX512FP16 inline __m512i words(int value) {
   return _mm512_set1_epi16(static_cast<short>(value));
 }
 
-// floor(a / d) for 0 <= a <= 30600 and 1 <= d <= 255, in 16-bit lanes.
+// floor(a / d) for 0 <= a <= 30600 and 1 <= d <= 255, in 16-bit lanes. The
+// estimate is lowered by a quarter, which puts it below a / d but less than
+// one below: its truncation is the quotient or one less, and one step of the
+// remainder settles it.
 TINTERY_AVX512FP16 inline __m512i divide16(__m512i a, __m512i d) {
   const __m512h estimate =
-      _mm512_mul_ph(_mm512_cvtepu16_ph(a), _mm512_rcp_ph(_mm512_cvtepu16_ph(d)));
-  __m512i q = _mm512_cvttph_epi16(estimate);
+      _mm512_fmsub_ph(_mm512_cvtepu16_ph(a), _mm512_rcp_ph(_mm512_cvtepu16_ph(d)),
+                      _mm512_set1_ph(static_cast<_Float16>(0.25f)));
+  const __m512i q = _mm512_cvttph_epi16(estimate);
   const __m512i rest = _mm512_sub_epi16(a, _mm512_mullo_epi16(q, d));
-  q = _mm512_mask_sub_epi16(q, _mm512_cmplt_epi16_mask(rest, _mm512_setzero_si512()), q, words(1));
   return _mm512_mask_add_epi16(q, _mm512_cmpge_epi16_mask(rest, d), q, words(1));
 }
 
