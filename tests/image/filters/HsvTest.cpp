@@ -176,6 +176,61 @@ TEST(Hsv, WorksInPlaceOnAnyLength) {
   }
 }
 
+// Writing around the cache gives the usual results for every alignment of
+// the output and lengths around the kernels' widths, in place too.
+TEST(Hsv, StreamingWritesTheSameAtAnyAlignmentAndLength) {
+  const HsvShifter shifter(-100, 30, -15);
+  std::vector<std::uint8_t> in(4 * 300 + 64);
+  for (std::size_t i = 0; i < in.size(); ++i)
+    in[i] = static_cast<std::uint8_t>(i * 131 + (i >> 7) * 7);
+  for (int i = 3; i < static_cast<int>(in.size()); i += 4 * 37)
+    in[static_cast<std::size_t>(i)] = 0;  // a few transparent pixels
+  alignas(64) std::uint8_t outBuffer[4 * 300 + 128];
+  for (int offset : {0, 1, 4, 8, 60}) {
+    for (int count : {1, 15, 16, 31, 32, 33, 47, 64, 97, 300}) {
+      std::uint8_t* out = outBuffer + offset;
+      std::vector<std::uint8_t> expected(static_cast<std::size_t>(count) * 4);
+      shifter.runPortable(in.data(), expected.data(), count);
+      std::memset(outBuffer, 0xAB, sizeof outBuffer);
+      shifter.runStreaming(in.data(), out, count);
+      EXPECT_EQ(std::vector<std::uint8_t>(out, out + count * 4), expected)
+          << offset << " " << count;
+      EXPECT_EQ(out[count * 4], 0xAB) << "wrote past the end: " << offset << " " << count;
+      std::vector<std::uint8_t> inPlace(in.begin(), in.begin() + count * 4);
+      shifter.runStreaming(inPlace.data(), inPlace.data(), count);
+      EXPECT_EQ(inPlace, expected) << "in place " << offset << " " << count;
+    }
+  }
+}
+
+// A picture above the size that switches the filter to streamed writes
+// comes out as its rows through the shifter.
+TEST(Hsv, LargePicturesMatchTheRowByRowShift) {
+  const int width = 1501, height = 1400;  // just over Hsv::STREAMING_BYTES
+  ASSERT_GT(std::int64_t{width} * height * 4, Hsv::STREAMING_BYTES);
+  auto source = s::thread::own(BufferedImage::create(width, height));
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* p = source->getRow(y);
+    for (int x = 0; x < width * 4; ++x)
+      p[x] = static_cast<std::uint8_t>(x * 7 + y * 13 + (x >> 5));
+  }
+  auto* filter = Hsv::obtain();
+  filter->hueShift = 77;
+  filter->saturationShift = -10;
+  filter->valueShift = 25;
+  auto result = s::thread::own(static_cast<BufferedImage*>(filter->apply(source.get(), nullptr)));
+  filter->recycle();
+  ASSERT_NE(result, nullptr);
+  const HsvShifter shifter(77, -10, 25);
+  std::vector<std::uint8_t> expected(static_cast<std::size_t>(width) * 4);
+  int wrongRows = 0;
+  for (int y = 0; y < height; ++y) {
+    shifter.runPortable(source->getRow(y), expected.data(), width);
+    if (std::memcmp(result->getRow(y), expected.data(), expected.size()) != 0) ++wrongRows;
+  }
+  EXPECT_EQ(wrongRows, 0);
+}
+
 TEST(Hsv, TargetSizing) {
   auto source = s::thread::own(BufferedImage::create(3, 2));
   source->setHasAlpha(true);

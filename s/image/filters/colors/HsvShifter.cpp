@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace s::image::filters::colors {
@@ -57,6 +58,19 @@ HsvShifter::HsvShifter(std::int32_t dh, std::int32_t ds, std::int32_t dv) {
 void HsvShifter::run(const std::uint8_t* in, std::uint8_t* out, std::int32_t count) const {
   const std::int32_t done = shiftPixelsWide(tables_, in, out, count);
   runPortable(in + done * 4, out + done * 4, count - done);
+}
+
+void HsvShifter::runStreaming(const std::uint8_t* in, std::uint8_t* out, std::int32_t count) const {
+  // Streamed stores need 64-byte aligned output: the pixels before the
+  // first boundary go the usual way.
+  const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(out) % 64;
+  if (offset % 4 != 0) return run(in, out, count);
+  const std::int32_t head =
+      std::min(count, static_cast<std::int32_t>(offset == 0 ? 0 : (64 - offset) / 4));
+  run(in, out, head);
+  const std::int32_t done =
+      head + shiftPixelsStreaming(tables_, in + head * 4, out + head * 4, count - head);
+  run(in + done * 4, out + done * 4, count - done);
 }
 
 void HsvShifter::runPortable(const std::uint8_t* in, std::uint8_t* out, std::int32_t count) const {

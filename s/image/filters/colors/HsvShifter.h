@@ -21,6 +21,10 @@ class HsvShifter {
   // Converts `count` pixels (blue, green, red, alpha); `in` and `out` may be
   // the same memory. Uses the processor's vector unit where it has one.
   void run(const std::uint8_t* in, std::uint8_t* out, std::int32_t count) const;
+  // The same for output that is not read again soon (a whole picture larger
+  // than the cache): the vector kernels write around the cache, which spares
+  // reading the output's memory in before it is written. Same results.
+  void runStreaming(const std::uint8_t* in, std::uint8_t* out, std::int32_t count) const;
   // The same without the vector unit.
   void runPortable(const std::uint8_t* in, std::uint8_t* out, std::int32_t count) const;
 
@@ -70,5 +74,9 @@ std::int32_t shiftPixelsAvx512(const HsvShifter::Tables& tables, const std::uint
                                std::uint8_t* out, std::int32_t count);
 std::int32_t shiftPixelsAvx512Fp16(const HsvShifter::Tables& tables, const std::uint8_t* in,
                                    std::uint8_t* out, std::int32_t count);
+// Like shiftPixelsWide with stores that bypass the cache, by the AVX-512
+// kernels only (0 without them); `out` must be 64-byte aligned.
+std::int32_t shiftPixelsStreaming(const HsvShifter::Tables& tables, const std::uint8_t* in,
+                                  std::uint8_t* out, std::int32_t count);
 
 }  // namespace s::image::filters::colors

@@ -143,7 +143,7 @@ TINTERY_AVX512 inline __m512i divide512(__m512i a, float scale, __m512i d) {
 }
 
 TINTERY_AVX512 std::int32_t shiftAvx512(const HsvShifter::Tables& t, const std::uint8_t* in,
-                                        std::uint8_t* out, std::int32_t count) {
+                                        std::uint8_t* out, std::int32_t count, bool streaming) {
   const __m512i value0 = _mm512_loadu_si512(t.valueBytes.data());
   const __m512i value1 = _mm512_loadu_si512(t.valueBytes.data() + 64);
   const __m512i value2 = _mm512_loadu_si512(t.valueBytes.data() + 128);
@@ -218,7 +218,11 @@ TINTERY_AVX512 std::int32_t shiftAvx512(const HsvShifter::Tables& t, const std::
     // Colour bytes from colour, alpha from the pixel; alpha 0 keeps the pixel.
     __m512i result = _mm512_ternarylogic_epi32(alphaMask, pixel, colour, 0xCA);
     result = _mm512_mask_mov_epi32(result, _mm512_testn_epi32_mask(pixel, alphaMask), pixel);
-    _mm512_storeu_si512(out + i * 4, result);
+    if (streaming) {
+      _mm512_stream_si512(reinterpret_cast<__m512i*>(out + i * 4), result);
+    } else {
+      _mm512_storeu_si512(out + i * 4, result);
+    }
   }
   return wide;
 }
@@ -284,7 +288,8 @@ TINTERY_AVX512FP16 inline __m512i divide16(__m512i a, __m512i d) {
 }
 
 TINTERY_AVX512FP16 std::int32_t shiftAvx512Fp16(const HsvShifter::Tables& t, const std::uint8_t* in,
-                                                std::uint8_t* out, std::int32_t count) {
+                                                std::uint8_t* out, std::int32_t count,
+                                                bool streaming) {
   const __m512i value0 = _mm512_loadu_si512(t.valueBytes.data());
   const __m512i value1 = _mm512_loadu_si512(t.valueBytes.data() + 64);
   const __m512i value2 = _mm512_loadu_si512(t.valueBytes.data() + 128);
@@ -372,34 +377,48 @@ TINTERY_AVX512FP16 std::int32_t shiftAvx512Fp16(const HsvShifter::Tables& t, con
       __m512i result = _mm512_ternarylogic_epi32(alphaMask, pixels[part], colour, 0xCA);
       result = _mm512_mask_mov_epi32(result, _mm512_testn_epi32_mask(pixels[part], alphaMask),
                                      pixels[part]);
-      _mm512_storeu_si512(out + i * 4 + part * 64, result);
+      if (streaming) {
+        _mm512_stream_si512(reinterpret_cast<__m512i*>(out + i * 4 + part * 64), result);
+      } else {
+        _mm512_storeu_si512(out + i * 4 + part * 64, result);
+      }
     }
   }
   return wide;
+}
+
+bool hasAvx2() {
+  static const bool available = __builtin_cpu_supports("avx2");
+  return available;
+}
+
+bool hasAvx512() {
+  static const bool available = __builtin_cpu_supports("avx512f") &&
+                                __builtin_cpu_supports("avx512bw") &&
+                                __builtin_cpu_supports("avx512vbmi");
+  return available;
+}
+
+bool hasAvx512Fp16() {
+  static const bool available = hasAvx512() && __builtin_cpu_supports("avx512fp16");
+  return available;
 }
 
 }  // namespace
 
 std::int32_t shiftPixelsAvx2(const HsvShifter::Tables& tables, const std::uint8_t* in,
                              std::uint8_t* out, std::int32_t count) {
-  static const bool available = __builtin_cpu_supports("avx2");
-  return available ? shiftAvx2(tables, in, out, count) : 0;
+  return hasAvx2() ? shiftAvx2(tables, in, out, count) : 0;
 }
 
 std::int32_t shiftPixelsAvx512(const HsvShifter::Tables& tables, const std::uint8_t* in,
                                std::uint8_t* out, std::int32_t count) {
-  static const bool available = __builtin_cpu_supports("avx512f") &&
-                                __builtin_cpu_supports("avx512bw") &&
-                                __builtin_cpu_supports("avx512vbmi");
-  return available ? shiftAvx512(tables, in, out, count) : 0;
+  return hasAvx512() ? shiftAvx512(tables, in, out, count, false) : 0;
 }
 
 std::int32_t shiftPixelsAvx512Fp16(const HsvShifter::Tables& tables, const std::uint8_t* in,
                                    std::uint8_t* out, std::int32_t count) {
-  static const bool available =
-      __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-      __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512fp16");
-  return available ? shiftAvx512Fp16(tables, in, out, count) : 0;
+  return hasAvx512Fp16() ? shiftAvx512Fp16(tables, in, out, count, false) : 0;
 }
 
 std::int32_t shiftPixelsWide(const HsvShifter::Tables& tables, const std::uint8_t* in,
@@ -407,6 +426,16 @@ std::int32_t shiftPixelsWide(const HsvShifter::Tables& tables, const std::uint8_
   std::int32_t done = shiftPixelsAvx512Fp16(tables, in, out, count);
   done += shiftPixelsAvx512(tables, in + done * 4, out + done * 4, count - done);
   return done + shiftPixelsAvx2(tables, in + done * 4, out + done * 4, count - done);
+}
+
+std::int32_t shiftPixelsStreaming(const HsvShifter::Tables& tables, const std::uint8_t* in,
+                                  std::uint8_t* out, std::int32_t count) {
+  std::int32_t done = 0;
+  if (hasAvx512Fp16()) done = shiftAvx512Fp16(tables, in, out, count, true);
+  if (hasAvx512()) done += shiftAvx512(tables, in + done * 4, out + done * 4, count - done, true);
+  // The streamed stores are ordered before whatever follows.
+  if (done > 0) _mm_sfence();
+  return done;
 }
 
 }  // namespace s::image::filters::colors
@@ -432,6 +461,11 @@ std::int32_t shiftPixelsAvx512(const HsvShifter::Tables&, const std::uint8_t*, s
 
 std::int32_t shiftPixelsAvx512Fp16(const HsvShifter::Tables&, const std::uint8_t*, std::uint8_t*,
                                    std::int32_t) {
+  return 0;
+}
+
+std::int32_t shiftPixelsStreaming(const HsvShifter::Tables&, const std::uint8_t*, std::uint8_t*,
+                                  std::int32_t) {
   return 0;
 }
 
