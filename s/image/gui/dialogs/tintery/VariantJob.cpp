@@ -82,36 +82,20 @@ bool shiftInto(const BufferedImageSet& set, const std::vector<char>& transparent
   return true;
 }
 
-// Writes variant j of `set` in the format of `codec` to `stream`. An opaque
-// JPEG picture goes to the encoder row by row, each strip of rows shifted
-// as the encoder asks for it: no shifted copy of the picture is made, and
-// the bytes are those of the shifted picture compressed whole. Anything
-// else is shifted into `shifted` (see shiftInto) and encoded from there.
-void encodeAndWrite(IEncodedImage& codec, const BufferedImageSet& set,
-                    const std::vector<char>& transparent, const HSVSetting& setting, std::int32_t j,
-                    thread::Owned<BufferedImageSet>& shifted, io::IOutputStream& stream,
+// Encodes the shifted pictures in the format of `codec` and writes them to
+// `stream`. An opaque JPEG variant is compressed straight from the shifted
+// rows: a store of its own would cost every worker another copy of the
+// picture, and the bytes are the same either way.
+void encodeAndWrite(IEncodedImage& codec, BufferedImageSet& pictures, io::IOutputStream& stream,
                     std::int32_t jpegQuality, bool& encoded, bool& written) {
-  encoded = written = false;
-  if (std::u16string_view(codec.getExtension()) == u".jpg" && set.getCount() == 1 &&
-      transparent[0] == 0) {
-    thread::Owned<filters::colors::Hsv> filter = thread::own(makeShiftFilter(setting, j));
-    BufferedImage* source = set.get(0);
-    if (filter == nullptr || source == nullptr || source->getPixels() == nullptr) return;
-    const filters::colors::HsvShifter shifter(filter->hueShift, filter->saturationShift,
-                                              filter->valueShift);
-    const std::int32_t width = source->getWidth();
+  if (std::u16string_view(codec.getExtension()) == u".jpg" && pictures.getCount() == 1 &&
+      !pictures.get(0)->hasAlpha()) {
     encoded = true;
-    written = static_cast<const jpg::win::Jpeg&>(codec).writeRows(
-        width, source->getHeight(),
-        [&](std::int32_t y, std::int32_t count, std::uint8_t* const* rows) {
-          for (std::int32_t i = 0; i < count; ++i)
-            shifter.run(source->getRow(y + i), rows[i], width);
-        },
-        stream, jpegQuality);
+    written =
+        static_cast<const jpg::win::Jpeg&>(codec).writeLike(pictures.get(0), stream, jpegQuality);
     return;
   }
-  if (!shiftInto(set, transparent, setting, j, shifted)) return;
-  thread::Owned<IEncodedImage> variant = thread::own(codec.encodeSetLike(shifted.get()));
+  thread::Owned<IEncodedImage> variant = thread::own(codec.encodeSetLike(&pictures));
   encoded = variant != nullptr;
   written = encoded && variant->write(stream);
 }
@@ -522,8 +506,29 @@ VariantJob::VariantOutcome VariantJob::writeVariant(IEncodedImage& codec,
   bool wroteAll = false;
   {
     CancellableStream cancellable(*stream, cancelled_);
-    encodeAndWrite(codec, set, transparent, setting_, j, shifted, cancellable, jpegQuality_,
-                   encodedAll, wroteAll);
+    if (std::u16string_view(codec.getExtension()) == u".jpg" && set.getCount() == 1 &&
+        transparent[0] == 0) {
+      // An opaque JPEG picture goes to the encoder a strip of rows at a time,
+      // each strip shifted as the encoder asks for it: no shifted copy of the
+      // picture is made, and the bytes are those of the whole shifted picture.
+      thread::Owned<filters::colors::Hsv> filter = thread::own(makeShiftFilter(setting_, j));
+      BufferedImage* picture = set.get(0);
+      if (filter != nullptr && picture != nullptr && picture->getPixels() != nullptr) {
+        const filters::colors::HsvShifter shifter(filter->hueShift, filter->saturationShift,
+                                                  filter->valueShift);
+        const std::int32_t width = picture->getWidth();
+        encodedAll = true;
+        wroteAll = static_cast<const jpg::win::Jpeg&>(codec).writeRows(
+            width, picture->getHeight(),
+            [&](std::int32_t y, std::int32_t rows, std::uint8_t* const* strip) {
+              for (std::int32_t i = 0; i < rows; ++i)
+                shifter.run(picture->getRow(y + i), strip[i], width);
+            },
+            cancellable, jpegQuality_);
+      }
+    } else if (shiftInto(set, transparent, setting_, j, shifted)) {
+      encodeAndWrite(codec, *shifted, cancellable, jpegQuality_, encodedAll, wroteAll);
+    }
   }
   if (isCancelled()) {
     // Dropped unnamed: nothing of it stays.
