@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <random>
+#include <vector>
 
 #include "s/image/filters/colors/Hsv.h"
 #include "s/image/win/BufferedImage.h"
@@ -81,6 +82,27 @@ void FilterHsv(benchmark::State& state) {
   target->recycle();
 }
 
+// The way a JPEG variant is written: each strip of 16 rows shifted into a
+// small buffer that stays in the cache, for the encoder to read at once
+// (the encoder itself is left out). Argument 1: 0 for a hue shift alone
+// (a hue variant), 1 for all three shifts.
+void StripsForTheEncoder(benchmark::State& state) {
+  BufferedImage* source = picture(state);
+  constexpr int STRIP = 16;
+  std::vector<std::uint8_t> strip(static_cast<std::size_t>(WIDTH) * 4 * STRIP);
+  const bool hueOnly = state.range(1) == 0;
+  const s::image::filters::colors::HsvShifter shifter(147, hueOnly ? 0 : -20, hueOnly ? 0 : 15);
+  for (auto _ : state) {
+    for (int y = 0; y < HEIGHT; y += STRIP) {
+      for (int r = 0; r < STRIP && y + r < HEIGHT; ++r)
+        shifter.run(source->getRow(y + r), strip.data() + r * WIDTH * 4, WIDTH);
+      benchmark::DoNotOptimize(strip.data());
+      benchmark::ClobberMemory();
+    }
+  }
+  reportRate(state);
+}
+
 // The filter's portable loop alone, as on processors without a vector unit.
 void PortableLoop(benchmark::State& state) {
   BufferedImage* source = picture(state);
@@ -115,6 +137,13 @@ void PlainRule(benchmark::State& state) {
 
 // Argument 0: the photograph-like picture; 1: random colours.
 BENCHMARK(FilterHsv)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(StripsForTheEncoder)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 BENCHMARK(PortableLoop)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(PlainRule)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -13,6 +13,9 @@ namespace {
 
 using s::image::filters::colors::Hsv;
 using s::image::filters::colors::HsvShifter;
+using s::image::filters::colors::shiftPixelsAvx2;
+using s::image::filters::colors::shiftPixelsAvx512;
+using s::image::filters::colors::shiftPixelsAvx512Fp16;
 using s::image::win::BufferedImage;
 using tintery::test::plainHsvPixel;
 
@@ -24,9 +27,9 @@ void PrintTo(const Shift& s, std::ostream* os) {
   *os << "(" << s.dh << ", " << s.ds << ", " << s.dv << ")";
 }
 
-// Every opaque RGB colour, one row of 4096 pixels at a time, through both
-// implementations of the filter (the vector one where the processor has it,
-// and the portable one) and the plain rule.
+// Every opaque RGB colour, one row of 4096 pixels at a time, through every
+// implementation of the filter (the one the program picks, each vector
+// kernel the processor has, and the portable loop) and the plain rule.
 class HsvColourCube : public testing::TestWithParam<Shift> {};
 
 TEST_P(HsvColourCube, EqualsThePlainRuleForEveryOpaqueColour) {
@@ -34,6 +37,8 @@ TEST_P(HsvColourCube, EqualsThePlainRuleForEveryOpaqueColour) {
   const HsvShifter shifter(shift.dh, shift.ds, shift.dv);
   constexpr int ROW = 4096;
   std::vector<std::uint8_t> in(ROW * 4), fast(ROW * 4), portable(ROW * 4);
+  std::vector<std::uint8_t> avx2(ROW * 4), avx512(ROW * 4), avx512Fp16(ROW * 4);
+  const HsvShifter::Tables& tables = shifter.tables();
   long mismatches = 0;
   for (std::uint32_t base = 0; base < (1u << 24); base += ROW) {
     for (int i = 0; i < ROW; ++i) {
@@ -45,14 +50,27 @@ TEST_P(HsvColourCube, EqualsThePlainRuleForEveryOpaqueColour) {
     }
     shifter.run(in.data(), fast.data(), ROW);
     shifter.runPortable(in.data(), portable.data(), ROW);
+    // A kernel the processor lacks converts nothing: its row is the
+    // portable one.
+    avx2 = portable;
+    avx512 = portable;
+    avx512Fp16 = portable;
+    shiftPixelsAvx2(tables, in.data(), avx2.data(), ROW);
+    shiftPixelsAvx512(tables, in.data(), avx512.data(), ROW);
+    shiftPixelsAvx512Fp16(tables, in.data(), avx512Fp16.data(), ROW);
     for (int i = 0; i < ROW; ++i) {
       std::uint8_t* expected = &in[i * 4];
       plainHsvPixel(expected, shift.dh, shift.ds, shift.dv);
       const bool fastWrong = std::memcmp(expected, &fast[i * 4], 4) != 0;
       const bool portableWrong = std::memcmp(expected, &portable[i * 4], 4) != 0;
-      if ((fastWrong || portableWrong) && ++mismatches <= 5) {
+      const bool avx2Wrong = std::memcmp(expected, &avx2[i * 4], 4) != 0;
+      const bool avx512Wrong = std::memcmp(expected, &avx512[i * 4], 4) != 0;
+      const bool avx512Fp16Wrong = std::memcmp(expected, &avx512Fp16[i * 4], 4) != 0;
+      if ((fastWrong || portableWrong || avx2Wrong || avx512Wrong || avx512Fp16Wrong) &&
+          ++mismatches <= 5) {
         ADD_FAILURE() << "colour 0x" << std::hex << base + i << (fastWrong ? " fast" : "")
-                      << (portableWrong ? " portable" : "");
+                      << (portableWrong ? " portable" : "") << (avx2Wrong ? " avx2" : "")
+                      << (avx512Wrong ? " avx512" : "") << (avx512Fp16Wrong ? " avx512fp16" : "");
       }
     }
   }
@@ -91,6 +109,14 @@ TEST(Hsv, TransparencyAndOutOfRangeShiftsFollowThePlainRule) {
     shifter.runPortable(in.data(), portable.data(), count);
     EXPECT_EQ(fast, expected) << "shift " << shift.dh;
     EXPECT_EQ(portable, expected) << "shift " << shift.dh;
+    // Each vector kernel on its own; what it leaves is the portable loop's.
+    std::vector<std::uint8_t> avx2 = portable, avx512 = portable, avx512Fp16 = portable;
+    shiftPixelsAvx2(shifter.tables(), in.data(), avx2.data(), count);
+    shiftPixelsAvx512(shifter.tables(), in.data(), avx512.data(), count);
+    shiftPixelsAvx512Fp16(shifter.tables(), in.data(), avx512Fp16.data(), count);
+    EXPECT_EQ(avx2, expected) << "shift " << shift.dh;
+    EXPECT_EQ(avx512, expected) << "shift " << shift.dh;
+    EXPECT_EQ(avx512Fp16, expected) << "shift " << shift.dh;
   }
 }
 
@@ -138,7 +164,7 @@ TEST(Hsv, WorkedPixels) {
 TEST(Hsv, WorksInPlaceOnAnyLength) {
   // Lengths around the vector width, converted in place.
   const std::uint8_t colours[3][4] = {{10, 200, 30, 255}, {10, 200, 30, 0}, {250, 1, 90, 255}};
-  for (int length : {1, 7, 8, 9, 23}) {
+  for (int length : {1, 7, 8, 9, 15, 16, 17, 23, 31, 32, 33, 57, 65}) {
     std::vector<std::uint8_t> pixels;
     for (int i = 0; i < length; ++i)
       pixels.insert(pixels.end(), colours[i % 3], colours[i % 3] + 4);
@@ -148,6 +174,61 @@ TEST(Hsv, WorksInPlaceOnAnyLength) {
     HsvShifter(200, -30, 40).run(pixels.data(), pixels.data(), length);
     EXPECT_EQ(pixels, expected) << length;
   }
+}
+
+// Writing around the cache gives the usual results for every alignment of
+// the output and lengths around the kernels' widths, in place too.
+TEST(Hsv, StreamingWritesTheSameAtAnyAlignmentAndLength) {
+  const HsvShifter shifter(-100, 30, -15);
+  std::vector<std::uint8_t> in(4 * 300 + 64);
+  for (std::size_t i = 0; i < in.size(); ++i)
+    in[i] = static_cast<std::uint8_t>(i * 131 + (i >> 7) * 7);
+  for (int i = 3; i < static_cast<int>(in.size()); i += 4 * 37)
+    in[static_cast<std::size_t>(i)] = 0;  // a few transparent pixels
+  alignas(64) std::uint8_t outBuffer[4 * 300 + 128];
+  for (int offset : {0, 1, 4, 8, 60}) {
+    for (int count : {1, 15, 16, 31, 32, 33, 47, 64, 97, 300}) {
+      std::uint8_t* out = outBuffer + offset;
+      std::vector<std::uint8_t> expected(static_cast<std::size_t>(count) * 4);
+      shifter.runPortable(in.data(), expected.data(), count);
+      std::memset(outBuffer, 0xAB, sizeof outBuffer);
+      shifter.runStreaming(in.data(), out, count);
+      EXPECT_EQ(std::vector<std::uint8_t>(out, out + count * 4), expected)
+          << offset << " " << count;
+      EXPECT_EQ(out[count * 4], 0xAB) << "wrote past the end: " << offset << " " << count;
+      std::vector<std::uint8_t> inPlace(in.begin(), in.begin() + count * 4);
+      shifter.runStreaming(inPlace.data(), inPlace.data(), count);
+      EXPECT_EQ(inPlace, expected) << "in place " << offset << " " << count;
+    }
+  }
+}
+
+// A picture above the size that switches the filter to streamed writes
+// comes out as its rows through the shifter.
+TEST(Hsv, LargePicturesMatchTheRowByRowShift) {
+  const int width = 1501, height = 1400;  // just over Hsv::STREAMING_BYTES
+  ASSERT_GT(std::int64_t{width} * height * 4, Hsv::STREAMING_BYTES);
+  auto source = s::thread::own(BufferedImage::create(width, height));
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* p = source->getRow(y);
+    for (int x = 0; x < width * 4; ++x)
+      p[x] = static_cast<std::uint8_t>(x * 7 + y * 13 + (x >> 5));
+  }
+  auto* filter = Hsv::obtain();
+  filter->hueShift = 77;
+  filter->saturationShift = -10;
+  filter->valueShift = 25;
+  auto result = s::thread::own(static_cast<BufferedImage*>(filter->apply(source.get(), nullptr)));
+  filter->recycle();
+  ASSERT_NE(result, nullptr);
+  const HsvShifter shifter(77, -10, 25);
+  std::vector<std::uint8_t> expected(static_cast<std::size_t>(width) * 4);
+  int wrongRows = 0;
+  for (int y = 0; y < height; ++y) {
+    shifter.runPortable(source->getRow(y), expected.data(), width);
+    if (std::memcmp(result->getRow(y), expected.data(), expected.size()) != 0) ++wrongRows;
+  }
+  EXPECT_EQ(wrongRows, 0);
 }
 
 TEST(Hsv, TargetSizing) {

@@ -17,14 +17,17 @@
 #include "s/file/win/PathWin.h"
 #include "s/image/FormatDetection.h"
 #include "s/image/IEncodedImage.h"
+#include "s/image/filters/colors/Hsv.h"
 #include "s/image/gui/dialogs/tintery/HSVSetting.h"
 #include "s/image/gui/dialogs/tintery/VariantJob.h"
+#include "s/image/jpg/win/Jpeg.h"
 #include "s/image/win/BufferedImage.h"
 #include "s/image/win/BufferedImageSet.h"
 #include "s/str/Utf.h"
 #include "tests/file/TempFolder.h"
 #include "tests/image/gui/JobFixture.h"
 #include "tests/support/BmpFixture.h"
+#include "tests/support/MemoryStreams.h"
 #include "tests/support/PlainHsv.h"
 
 namespace {
@@ -39,10 +42,12 @@ using s::image::gui::dialogs::tintery::computeShifts;
 using s::image::gui::dialogs::tintery::HSVSetting;
 using s::image::gui::dialogs::tintery::Hue;
 using s::image::gui::dialogs::tintery::IVariantJobListener;
+using s::image::gui::dialogs::tintery::makeShiftFilter;
 using s::image::gui::dialogs::tintery::Saturation;
 using s::image::gui::dialogs::tintery::SkipReason;
 using s::image::gui::dialogs::tintery::systemReason;
 using s::image::gui::dialogs::tintery::VariantFailure;
+using s::image::gui::dialogs::tintery::variantFilePath;
 using s::image::gui::dialogs::tintery::VariantJob;
 using s::thread::obtainOwned;
 using s::thread::own;
@@ -140,6 +145,54 @@ TEST_F(VariantJobOnFiles, WritesTheDefaultHueVariantsAndReportsEachStep) {
   run(*setting, {"photo.bmp"});
   EXPECT_EQ(listFolder(temp.at("photo.bmp (Hue) (1)")).size(), 10u);
   EXPECT_EQ(listFolder(temp.at("photo.bmp (Hue)")).size(), 10u);
+}
+
+// A JPEG variant, whose encoder takes its rows from the colour filter a
+// strip at a time, is byte for byte the file of the whole filtered picture
+// written by the codec: for every mode, shifts that change every sector of
+// the hue circle, and a quality other than the default.
+TEST_F(VariantJobOnFiles, JpegVariantsAreTheWholeFilteredPictureEncoded) {
+  const std::string source =
+      tintery_test::readRaw(std::string(TINTERY_TEST_DATA) + "/jpeg/wild/hopper.jpg");
+  ASSERT_FALSE(source.empty());
+  ASSERT_TRUE(tintery_test::writeBytes(temp.at("photo.jpg"), source));
+  auto path = obtainOwned<PathWin>();
+  path->setPathUtf8(temp.at("photo.jpg"));
+  auto codec = own(s::image::openEncodedImage(*path));
+  ASSERT_NE(codec, nullptr);
+  auto set = own(codec->decode(0));
+  ASSERT_NE(set, nullptr);
+  ASSERT_EQ(set->getCount(), 1);
+  const auto& jpeg = static_cast<const s::image::jpg::win::Jpeg&>(*codec);
+
+  struct Case {
+    std::int32_t mode;
+    const char* folder;
+    std::int32_t quality;
+  } cases[] = {{Hue, "photo.jpg (Hue)", 75},
+               {Saturation, "photo.jpg (Saturation)", 75},
+               {Brightness, "photo.jpg (Brightness)", 40}};
+  for (const Case& c : cases) {
+    const auto setting = settingOf(c.mode, 7, 0);
+    RecordingListener listener(temp.path());
+    VariantJob job(*setting, listener);
+    job.setJpegQuality(c.quality);
+    job.run(queueOf({"photo.jpg"}));
+    for (std::int32_t j = 0; j < setting->shifts.getLength(); ++j) {
+      auto filter = own(makeShiftFilter(*setting, j));
+      ASSERT_NE(filter, nullptr);
+      auto filtered =
+          own(static_cast<s::image::win::BufferedImage*>(filter->apply(set->get(0), nullptr)));
+      ASSERT_NE(filtered, nullptr);
+      tintery::test::MemoryOutputStream whole;
+      ASSERT_TRUE(jpeg.writeLike(filtered.get(), whole, c.quality));
+      const std::u16string variant =
+          variantFilePath(s::str::utf8ToUtf16(temp.at(c.folder)), *path, *setting, j);
+      EXPECT_EQ(tintery_test::readRaw(u8(variant)),
+                std::string(whole.data.begin(), whole.data.end()))
+          << c.folder << " " << j;
+    }
+  }
 }
 
 struct PixelCase {

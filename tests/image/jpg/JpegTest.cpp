@@ -15,6 +15,7 @@
 #include "s/image/FormatDetection.h"
 #include "s/image/ImageLimits.h"
 #include "s/image/filters/colors/Hsv.h"
+#include "s/image/filters/colors/HsvShifter.h"
 #include "s/image/jpg/EncodeSetting.h"
 #include "s/image/win/BufferedImage.h"
 #include "s/image/win/BufferedImageSet.h"
@@ -620,6 +621,76 @@ TEST(JpegEncode, WritingLikeTheSourceMatchesTheStoredRoadByteForByte) {
   picture->setHasAlpha(false);
   MemoryOutputStream full(100);
   EXPECT_FALSE(source->writeLike(picture.get(), full));
+}
+
+// The variant written from rows the colour filter fills a strip at a time
+// is the file of the filtered picture encoded whole, byte for byte: with
+// kept segments, heights that end in a part strip, grey and four-channel
+// sources, several shifts and qualities. Every row is asked for once, in
+// order; an empty size and a refused write fail.
+TEST(JpegEncode, RowsFilledInStripsMatchTheFilteredPictureByteForByte) {
+  const auto card = [](int x, int y, int c) { return (x * 29 + y * 11 + c * 70) % 256; };
+  const std::vector<std::vector<std::uint8_t>> sources = {
+      libjpegFile(13, 37, 3, JCS_RGB, 90, card, iccSegments(profileBytes(3000, "RGB "), 65519)),
+      libjpegFile(1, 1, 3, JCS_RGB, 90, card),
+      libjpegFile(40, Jpeg::STRIP_ROWS * 2, 3, JCS_RGB, 80, card),
+      fileBytes(WILD + "hopper_gray.jpg"),
+      fileBytes(WILD + "pil_sample_cmyk.jpg"),
+  };
+  struct Shift {
+    int hue, saturation, value, quality;
+  };
+  const Shift shifts[] = {{45, 0, 10, 75}, {-147, 0, 0, 75}, {0, -60, 0, 90}, {0, 0, 70, 30}};
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    auto source = readJpeg(sources[i]);
+    auto set = own(source->decode(0));
+    ASSERT_EQ(set->getCount(), 1) << i;
+    BufferedImage* picture = set->get(0);
+    const int width = picture->getWidth();
+    const int height = picture->getHeight();
+    for (const Shift& shift : shifts) {
+      // The plain road: the filter over the whole picture, then the encoder.
+      auto* hsv = s::image::filters::colors::Hsv::obtain();
+      hsv->hueShift = shift.hue;
+      hsv->saturationShift = shift.saturation;
+      hsv->valueShift = shift.value;
+      auto filtered = own(static_cast<BufferedImage*>(hsv->apply(picture, nullptr)));
+      hsv->recycle();
+      ASSERT_NE(filtered, nullptr);
+      MemoryOutputStream whole;
+      ASSERT_TRUE(source->writeLike(filtered.get(), whole, shift.quality)) << i;
+
+      const s::image::filters::colors::HsvShifter shifter(shift.hue, shift.saturation, shift.value);
+      int nextRow = 0;
+      MemoryOutputStream strips;
+      EXPECT_TRUE(source->writeRows(
+          width, height,
+          [&](std::int32_t y, std::int32_t count, std::uint8_t* const* rows) {
+            EXPECT_EQ(y, nextRow);
+            EXPECT_GE(count, 1);
+            EXPECT_LE(count, Jpeg::STRIP_ROWS);
+            for (int r = 0; r < count && y + r < height; ++r)
+              shifter.run(picture->getRow(y + r), rows[r], width);
+            nextRow = y + count;
+          },
+          strips, shift.quality))
+          << i;
+      EXPECT_EQ(nextRow, height) << i;
+      EXPECT_EQ(strips.data, whole.data) << i << " hue " << shift.hue;
+    }
+  }
+
+  auto source = readJpeg(sources[0]);
+  const auto grey = [](std::int32_t, std::int32_t count, std::uint8_t* const* rows) {
+    for (int r = 0; r < count; ++r)
+      std::memset(rows[r], 128, 8 * 4);
+  };
+  MemoryOutputStream empty;
+  EXPECT_FALSE(source->writeRows(0, 8, grey, empty));
+  EXPECT_FALSE(source->writeRows(8, 0, grey, empty));
+  EXPECT_TRUE(empty.data.empty());
+  MemoryOutputStream full(100);
+  EXPECT_FALSE(source->writeRows(8, 8, grey, full));
 }
 
 TEST(JpegMetadata, OrientationSurvivesInTheVariants) {

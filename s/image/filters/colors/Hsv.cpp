@@ -16,8 +16,15 @@ IBufferedImage* Hsv::apply(IBufferedImage* source, IBufferedImage* target) {
     target->setSize(width, height);
   }
   const HsvShifter shifter(hueShift, saturationShift, valueShift);
+  // A picture larger than the cache is written around it: its rows would be
+  // gone from the cache by the time anything reads them.
+  const bool large = std::int64_t{width} * height * 4 > STREAMING_BYTES;
   for (std::int32_t y = 0; y < height; ++y) {
-    shifter.run(source->getRow(y), target->getRow(y), width);
+    if (large) {
+      shifter.runStreaming(source->getRow(y), target->getRow(y), width);
+    } else {
+      shifter.run(source->getRow(y), target->getRow(y), width);
+    }
   }
   target->setHasAlpha(source->hasAlpha());
   return target;

@@ -15,6 +15,9 @@ class Hsv final : public thread::PooledObject<Hsv, IFilter> {
  public:
   static constexpr base::ClassTagText CLASS_TAG = u"s_image_filters_colors_Hsv";
   static constexpr char16_t TYPE_NAME[] = u"HSV";
+  // Pictures of more bytes than this are written with stores that bypass
+  // the cache (HsvShifter::runStreaming).
+  static constexpr std::int64_t STREAMING_BYTES = std::int64_t{8} << 20;
 
   Hsv() { clear(); }
 

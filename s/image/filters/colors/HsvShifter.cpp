@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace s::image::filters::colors {
@@ -30,6 +31,11 @@ HsvShifter::HsvShifter(std::int32_t dh, std::int32_t ds, std::int32_t dv) {
   dv = std::clamp(dv, -100, 100);
   const std::int32_t turn = dh % 360;
   const std::uint32_t shift = static_cast<std::uint32_t>(turn < 0 ? turn + 360 : turn);
+  tables_.turn = shift;
+  for (std::uint32_t sector = 0; sector < 12; ++sector) {
+    const std::uint8_t* pick = SECTOR_PICK[sector % 6];
+    tables_.sectorPicks[sector] = pick[2] | pick[1] << 8 | pick[0] << 16 | 0x80u << 24;
+  }
   for (std::uint32_t h = 0; h <= 360; ++h) {
     const std::uint32_t shifted = (h + shift) % 360;
     const std::uint8_t* pick = SECTOR_PICK[shifted / 60];
@@ -39,17 +45,32 @@ HsvShifter::HsvShifter(std::int32_t dh, std::int32_t ds, std::int32_t dv) {
   for (int s = 1; s <= 100; ++s) {
     tables_.saturation[s] =
         static_cast<std::uint32_t>(ds < 0 ? s * (ds + 100) / 100 : s + (100 - s) * ds / 100);
+    tables_.saturationBytes[s] = static_cast<std::uint8_t>(tables_.saturation[s]);
   }
   for (int max = 0; max < 256; ++max) {
     int v = max * 100 / 255;
     v = dv < 0 ? v * (dv + 100) / 100 : v + (100 - v) * dv / 100;
     tables_.value[max] = static_cast<std::uint32_t>(v * 255 / 100);
+    tables_.valueBytes[max] = static_cast<std::uint8_t>(tables_.value[max]);
   }
 }
 
 void HsvShifter::run(const std::uint8_t* in, std::uint8_t* out, std::int32_t count) const {
   const std::int32_t done = shiftPixelsWide(tables_, in, out, count);
   runPortable(in + done * 4, out + done * 4, count - done);
+}
+
+void HsvShifter::runStreaming(const std::uint8_t* in, std::uint8_t* out, std::int32_t count) const {
+  // Streamed stores need 64-byte aligned output: the pixels before the
+  // first boundary go the usual way.
+  const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(out) % 64;
+  if (offset % 4 != 0) return run(in, out, count);
+  const std::int32_t head =
+      std::min(count, static_cast<std::int32_t>(offset == 0 ? 0 : (64 - offset) / 4));
+  run(in, out, head);
+  const std::int32_t done =
+      head + shiftPixelsStreaming(tables_, in + head * 4, out + head * 4, count - head);
+  run(in + done * 4, out + done * 4, count - done);
 }
 
 void HsvShifter::runPortable(const std::uint8_t* in, std::uint8_t* out, std::int32_t count) const {

@@ -1,6 +1,8 @@
-// The colour-shift rule eight pixels at a time with AVX2, chosen at run time
-// on processors that have it. Same results as the portable loop, bit for bit
-// (the test suite compares both over the whole colour cube):
+// The colour-shift rule in vector kernels, the widest the processor has
+// chosen at run time: sixteen pixels a step with AVX-512 (below), else
+// eight with AVX2. Same results as the portable loop, bit for bit (the test
+// suite compares each kernel with it over the whole colour cube). The AVX2
+// kernel:
 // - the divisions by the largest channel and by delta are done in single
 //   precision: numerators stay below 2^24 and quotients below 301, so the
 //   rounding error (under 2e-5) never reaches the next integer, which a
@@ -13,11 +15,25 @@
 
 #if defined(__x86_64__) && defined(__GNUC__)
 
+// GCC 12's AVX-512 intrinsics start some results from a deliberately
+// undefined register, which its flow analysis reports as (possibly)
+// uninitialised when they are inlined here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#endif
+
 #include <immintrin.h>
 
 namespace s::image::filters::colors {
 
 namespace {
+
+// How far ahead of the pixels being converted their source is fetched into
+// the cache. A picture larger than the cache streams in from memory, and
+// the processor's own prefetching was seen to leave the kernels waiting on
+// it (about twice as slow per strip of a 12-megapixel picture).
+constexpr std::size_t PREFETCH_AHEAD = 2048;
 
 __attribute__((target("avx2"))) std::int32_t shiftAvx2(const HsvShifter::Tables& t,
                                                        const std::uint8_t* in, std::uint8_t* out,
@@ -30,6 +46,8 @@ __attribute__((target("avx2"))) std::int32_t shiftAvx2(const HsvShifter::Tables&
   const auto* hue = reinterpret_cast<const int*>(t.hue.data());
   const std::int32_t wide = count & ~7;
   for (std::int32_t i = 0; i < wide; i += 8) {
+    if (i % 16 == 0)
+      _mm_prefetch(reinterpret_cast<const char*>(in + i * 4) + PREFETCH_AHEAD, _MM_HINT_T0);
     const __m256i pixel = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i * 4));
     const __m256i b = _mm256_and_si256(pixel, byteMask);
     const __m256i g = _mm256_and_si256(_mm256_srli_epi32(pixel, 8), byteMask);
@@ -96,12 +114,328 @@ __attribute__((target("avx2"))) std::int32_t shiftAvx2(const HsvShifter::Tables&
   return wide;
 }
 
+// Sixteen pixels a step, without gathers: the value and saturation tables
+// are looked up with byte permutes, the two divisions go through a
+// reciprocal and the hue's sector and offset are computed.
+// - floor(c * a / d) for whole a, c (100 or 60) and 1 <= d <= 255 is taken
+//   as the truncation of (c * a + 1/2) * r, r the reciprocal of d to single
+//   precision (one Newton step after the 14-bit estimate): (c * a + 1/2) / d
+//   lies at least 1/(2d) from any integer, against a relative error of a few
+//   1e-7 with quotients below 301;
+// - the 16-bit multiplies (vpmullw, vpmulhuw) act on 32-bit lanes whose
+//   upper halves are zero; x / 60 for x < 720 is (x * 1093) >> 16 and for
+//   x <= 15045 is (x * 17477) >> 20.
+#define TINTERY_AVX512 __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+
+// Shuffle control bytes that clear bytes 1 to 3 of a lane.
+constexpr int ABOVE = static_cast<int>(0xFFFFFF00u);
+
+// Truncated (scale * a + 1/2) / d for 1 <= d <= 255 (the numerator is
+// exact in single precision).
+TINTERY_AVX512 inline __m512i divide512(__m512i a, float scale, __m512i d) {
+  const __m512 df = _mm512_cvtepi32_ps(d);
+  const __m512 estimate = _mm512_rcp14_ps(df);
+  const __m512 r =
+      _mm512_fmadd_ps(estimate, _mm512_fnmadd_ps(df, estimate, _mm512_set1_ps(1.0f)), estimate);
+  const __m512 numerator =
+      _mm512_fmadd_ps(_mm512_cvtepi32_ps(a), _mm512_set1_ps(scale), _mm512_set1_ps(0.5f));
+  return _mm512_cvttps_epi32(_mm512_mul_ps(numerator, r));
+}
+
+TINTERY_AVX512 std::int32_t shiftAvx512(const HsvShifter::Tables& t, const std::uint8_t* in,
+                                        std::uint8_t* out, std::int32_t count, bool streaming) {
+  const __m512i value0 = _mm512_loadu_si512(t.valueBytes.data());
+  const __m512i value1 = _mm512_loadu_si512(t.valueBytes.data() + 64);
+  const __m512i value2 = _mm512_loadu_si512(t.valueBytes.data() + 128);
+  const __m512i value3 = _mm512_loadu_si512(t.valueBytes.data() + 192);
+  const __m512i saturation0 = _mm512_loadu_si512(t.saturationBytes.data());
+  const __m512i saturation1 = _mm512_loadu_si512(t.saturationBytes.data() + 64);
+  const __m512i picks = _mm512_loadu_si512(t.sectorPicks.data());
+  // vpshufb picks within 128-bit lanes: pixel i's bytes start at 4 * (i % 4).
+  const __m512i laneBytes = _mm512_set4_epi32(0x0C0C0C0C, 0x08080808, 0x04040404, 0);
+  // One byte of each pixel into the low byte of its lane, zeros above.
+  const __m512i blueOf = _mm512_set4_epi32(ABOVE | 12, ABOVE | 8, ABOVE | 4, ABOVE);
+  const __m512i greenOf = _mm512_set4_epi32(ABOVE | 13, ABOVE | 9, ABOVE | 5, ABOVE | 1);
+  const __m512i redOf = _mm512_set4_epi32(ABOVE | 14, ABOVE | 10, ABOVE | 6, ABOVE | 2);
+  const __m512i alphaMask = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m512i one = _mm512_set1_epi32(1);
+  const __m512i turn = _mm512_set1_epi32(static_cast<int>(t.turn));
+  const __m512i full = _mm512_set1_epi32(360);
+  const __mmask64 lowBytes = 0x1111111111111111ull;
+  const __m512i highBit = _mm512_set1_epi32(0x80);
+
+  const std::int32_t wide = count & ~15;
+  for (std::int32_t i = 0; i < wide; i += 16) {
+    _mm_prefetch(reinterpret_cast<const char*>(in + i * 4) + PREFETCH_AHEAD, _MM_HINT_T0);
+    const __m512i pixel = _mm512_loadu_si512(in + i * 4);
+    const __m512i b = _mm512_shuffle_epi8(pixel, blueOf);
+    const __m512i g = _mm512_shuffle_epi8(pixel, greenOf);
+    const __m512i r = _mm512_shuffle_epi8(pixel, redOf);
+
+    const __m512i max = _mm512_max_epu32(r, _mm512_max_epu32(g, b));
+    const __m512i min = _mm512_min_epu32(r, _mm512_min_epu32(g, b));
+    const __m512i delta = _mm512_sub_epi32(max, min);
+    const __mmask64 upperHalf = _mm512_test_epi8_mask(max, highBit);
+    const __m512i v = _mm512_mask_blend_epi8(
+        upperHalf, _mm512_maskz_permutex2var_epi8(lowBytes, value0, max, value1),
+        _mm512_maskz_permutex2var_epi8(lowBytes, value2, max, value3));
+    const __m512i rawS = divide512(delta, 100.0f, _mm512_max_epu32(max, one));
+    const __m512i s = _mm512_maskz_permutex2var_epi8(lowBytes, saturation0, rawS, saturation1);
+
+    // Hue numerator by the largest channel (see the portable loop).
+    const __mmask16 redMax = _mm512_cmpeq_epi32_mask(r, max);
+    const __mmask16 greenMax = _kandn_mask16(redMax, _mm512_cmpeq_epi32_mask(g, max));
+    const __mmask16 below = _kand_mask16(redMax, _mm512_cmpgt_epi32_mask(b, g));
+    const __m512i twoDelta = _mm512_add_epi32(delta, delta);
+    __m512i numerator =
+        _mm512_sub_epi32(_mm512_add_epi32(r, _mm512_add_epi32(twoDelta, twoDelta)), g);
+    numerator = _mm512_mask_sub_epi32(numerator, greenMax, _mm512_add_epi32(b, twoDelta), r);
+    numerator = _mm512_mask_abs_epi32(numerator, redMax, _mm512_sub_epi32(g, b));
+    const __m512i quotient = divide512(numerator, 60.0f, _mm512_max_epu32(delta, one));
+    const __m512i h = _mm512_mask_sub_epi32(quotient, below, full, quotient);
+
+    // The shifted hue's sector and the offset k into it. The shifted hue
+    // is below 720 and not wrapped: sectors 6 to 11 pick as 0 to 5.
+    const __m512i shifted = _mm512_add_epi32(h, turn);
+    const __m512i sector = _mm512_mulhi_epu16(shifted, _mm512_set1_epi32(1093));
+    const __m512i k = _mm512_sub_epi32(shifted, _mm512_mullo_epi16(sector, _mm512_set1_epi32(60)));
+
+    const __m512i m = _mm512_srli_epi32(
+        _mm512_mulhi_epu16(_mm512_mullo_epi16(_mm512_sub_epi32(_mm512_set1_epi32(100), s), v),
+                           _mm512_set1_epi32(41944)),
+        6);
+    const __m512i f = _mm512_srli_epi32(
+        _mm512_mulhi_epu16(_mm512_mullo_epi16(k, _mm512_sub_epi32(v, m)), _mm512_set1_epi32(17477)),
+        4);
+    // (v, m, m + f, v - f) in bytes 0..3; a grey pixel (s = 0) has m = v
+    // and f = 0, so every pick gives v.
+    const __m512i low = _mm512_or_si512(v, _mm512_slli_epi32(m, 8));
+    const __m512i choices =
+        _mm512_ternarylogic_epi32(low, _mm512_slli_epi32(_mm512_add_epi32(m, f), 16),
+                                  _mm512_slli_epi32(_mm512_sub_epi32(v, f), 24), 0xFE);
+    const __m512i control = _mm512_add_epi32(_mm512_permutexvar_epi32(sector, picks), laneBytes);
+    const __m512i colour = _mm512_shuffle_epi8(choices, control);
+    // Colour bytes from colour, alpha from the pixel; alpha 0 keeps the pixel.
+    __m512i result = _mm512_ternarylogic_epi32(alphaMask, pixel, colour, 0xCA);
+    result = _mm512_mask_mov_epi32(result, _mm512_testn_epi32_mask(pixel, alphaMask), pixel);
+    if (streaming) {
+      _mm512_stream_si512(reinterpret_cast<__m512i*>(out + i * 4), result);
+    } else {
+      _mm512_storeu_si512(out + i * 4, result);
+    }
+  }
+  return wide;
+}
+
+// Thirty-two pixels a step in 16-bit lanes, with the divisions estimated in
+// half precision and corrected in integers:
+// - every quantity of the rule fits 16 bits: the hue numerator is taken
+//   below 2 * delta (the green and blue cases start their sectors at 60 and
+//   180 degrees instead of adding 2 and 4 times delta), so 60 times it
+//   stays below 30600;
+// - floor(a / d) for a <= 30600 and 1 <= d <= 255 starts from the
+//   half-precision product of a and the reciprocal of d, within 0.2 of a / d
+//   (three roundings of at most 2^-11 each, quotients below 121; the final
+//   rounding adds at most 1/32), so one step of the remainder makes it
+//   exact (see divide16);
+// - the rest as in the 16-pixel kernel, with the packed (v, m, v rising,
+//   v falling) and the byte-shuffle controls put together from 16-bit
+//   halves.
+#define TINTERY_AVX512FP16 __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512fp16")))
+
+// Permute indices: the blue, green and red bytes of 32 pixels held in two
+// registers into the low bytes of 16-bit lanes; and the 16-bit halves of
+// pixels 0 to 15 and 16 to 31 of two registers into 32-bit lanes.
+struct WideIndices {
+  alignas(64) std::uint8_t channel[3][64];
+  alignas(64) std::uint16_t half[2][32];
+};
+
+constexpr WideIndices makeWideIndices() {
+  WideIndices indices{};
+  for (int c = 0; c < 3; ++c) {
+    for (int w = 0; w < 32; ++w) {
+      indices.channel[c][2 * w] = static_cast<std::uint8_t>(4 * w + c);
+      indices.channel[c][2 * w + 1] = 0;
+    }
+  }
+  for (int part = 0; part < 2; ++part) {
+    for (int p = 0; p < 16; ++p) {
+      indices.half[part][2 * p] = static_cast<std::uint16_t>(16 * part + p);
+      indices.half[part][2 * p + 1] = static_cast<std::uint16_t>(32 + 16 * part + p);
+    }
+  }
+  return indices;
+}
+
+constexpr WideIndices WIDE_INDICES = makeWideIndices();
+
+TINTERY_AVX512FP16 inline __m512i words(int value) {
+  return _mm512_set1_epi16(static_cast<short>(value));
+}
+
+// floor(a / d) for 0 <= a <= 30600 and 1 <= d <= 255, in 16-bit lanes. The
+// estimate is lowered by a quarter, which puts it below a / d but less than
+// one below: its truncation is the quotient or one less, and one step of the
+// remainder settles it.
+TINTERY_AVX512FP16 inline __m512i divide16(__m512i a, __m512i d) {
+  const __m512h estimate =
+      _mm512_fmsub_ph(_mm512_cvtepu16_ph(a), _mm512_rcp_ph(_mm512_cvtepu16_ph(d)),
+                      _mm512_set1_ph(static_cast<_Float16>(0.25f)));
+  const __m512i q = _mm512_cvttph_epi16(estimate);
+  const __m512i rest = _mm512_sub_epi16(a, _mm512_mullo_epi16(q, d));
+  return _mm512_mask_add_epi16(q, _mm512_cmpge_epi16_mask(rest, d), q, words(1));
+}
+
+TINTERY_AVX512FP16 std::int32_t shiftAvx512Fp16(const HsvShifter::Tables& t, const std::uint8_t* in,
+                                                std::uint8_t* out, std::int32_t count,
+                                                bool streaming) {
+  const __m512i value0 = _mm512_loadu_si512(t.valueBytes.data());
+  const __m512i value1 = _mm512_loadu_si512(t.valueBytes.data() + 64);
+  const __m512i value2 = _mm512_loadu_si512(t.valueBytes.data() + 128);
+  const __m512i value3 = _mm512_loadu_si512(t.valueBytes.data() + 192);
+  const __m512i saturation0 = _mm512_loadu_si512(t.saturationBytes.data());
+  const __m512i saturation1 = _mm512_loadu_si512(t.saturationBytes.data() + 64);
+  // The shuffle controls per sector, split into their 16-bit halves.
+  const __m512i picks = _mm512_loadu_si512(t.sectorPicks.data());
+  const __m512i picksLow = _mm512_zextsi256_si512(_mm512_cvtepi32_epi16(picks));
+  const __m512i picksHigh =
+      _mm512_zextsi256_si512(_mm512_cvtepi32_epi16(_mm512_srli_epi32(picks, 16)));
+  const __m512i blueOf = _mm512_load_si512(WIDE_INDICES.channel[0]);
+  const __m512i greenOf = _mm512_load_si512(WIDE_INDICES.channel[1]);
+  const __m512i redOf = _mm512_load_si512(WIDE_INDICES.channel[2]);
+  const __m512i firstHalf = _mm512_load_si512(WIDE_INDICES.half[0]);
+  const __m512i secondHalf = _mm512_load_si512(WIDE_INDICES.half[1]);
+  // vpshufb picks within 128-bit lanes: pixel i's bytes start at 4 * (i % 4).
+  const __m512i laneBytes = _mm512_set4_epi32(0x0C0C0C0C, 0x08080808, 0x04040404, 0);
+  const __m512i alphaMask = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
+  const __mmask64 lowBytes = 0x5555555555555555ull;
+  const __m512i highBit = words(0x80);
+  const __m512i one = words(1);
+  const __m512i turn = words(static_cast<int>(t.turn));
+  const __m512i full = words(360);
+
+  const std::int32_t wide = count & ~31;
+  for (std::int32_t i = 0; i < wide; i += 32) {
+    const std::uint8_t* at = in + i * 4;
+    _mm_prefetch(reinterpret_cast<const char*>(at) + PREFETCH_AHEAD, _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(at) + PREFETCH_AHEAD + 64, _MM_HINT_T0);
+    const __m512i first = _mm512_loadu_si512(at);
+    const __m512i second = _mm512_loadu_si512(at + 64);
+    const __m512i b = _mm512_maskz_permutex2var_epi8(lowBytes, first, blueOf, second);
+    const __m512i g = _mm512_maskz_permutex2var_epi8(lowBytes, first, greenOf, second);
+    const __m512i r = _mm512_maskz_permutex2var_epi8(lowBytes, first, redOf, second);
+
+    const __m512i max = _mm512_max_epu16(r, _mm512_max_epu16(g, b));
+    const __m512i min = _mm512_min_epu16(r, _mm512_min_epu16(g, b));
+    const __m512i delta = _mm512_sub_epi16(max, min);
+    const __mmask64 upperHalf = _mm512_test_epi8_mask(max, highBit);
+    const __m512i v = _mm512_mask_blend_epi8(
+        upperHalf, _mm512_maskz_permutex2var_epi8(lowBytes, value0, max, value1),
+        _mm512_maskz_permutex2var_epi8(lowBytes, value2, max, value3));
+    const __m512i rawS =
+        divide16(_mm512_mullo_epi16(delta, words(100)), _mm512_max_epu16(max, one));
+    const __m512i s = _mm512_maskz_permutex2var_epi8(lowBytes, saturation0, rawS, saturation1);
+
+    // Hue: the numerator within its sector and the sector's start.
+    const __mmask32 redMax = _mm512_cmpeq_epi16_mask(r, max);
+    const __mmask32 greenMax = _kandn_mask32(redMax, _mm512_cmpeq_epi16_mask(g, max));
+    const __mmask32 below = _kand_mask32(redMax, _mm512_cmpgt_epu16_mask(b, g));
+    __m512i numerator = _mm512_sub_epi16(_mm512_add_epi16(r, delta), g);
+    numerator = _mm512_mask_sub_epi16(numerator, greenMax, _mm512_add_epi16(b, delta), r);
+    numerator = _mm512_mask_abs_epi16(numerator, redMax, _mm512_sub_epi16(g, b));
+    const __m512i quotient =
+        divide16(_mm512_mullo_epi16(numerator, words(60)), _mm512_max_epu16(delta, one));
+    const __m512i start = _mm512_mask_blend_epi16(greenMax, words(180), words(60));
+    __m512i h = _mm512_mask_add_epi16(quotient, _knot_mask32(redMax), quotient, start);
+    h = _mm512_mask_sub_epi16(h, below, full, h);
+
+    // The shifted hue (below 720, not wrapped), its sector and offset k.
+    const __m512i shifted = _mm512_add_epi16(h, turn);
+    const __m512i sector = _mm512_mulhi_epu16(shifted, words(1093));
+    const __m512i k = _mm512_sub_epi16(shifted, _mm512_mullo_epi16(sector, words(60)));
+
+    const __m512i m = _mm512_srli_epi16(
+        _mm512_mulhi_epu16(_mm512_mullo_epi16(_mm512_sub_epi16(words(100), s), v), words(41944)),
+        6);
+    const __m512i f = _mm512_srli_epi16(
+        _mm512_mulhi_epu16(_mm512_mullo_epi16(k, _mm512_sub_epi16(v, m)), words(17477)), 4);
+    // (v, m) and (v rising, v falling) in 16-bit halves, then per pixel.
+    const __m512i low = _mm512_or_si512(v, _mm512_slli_epi16(m, 8));
+    const __m512i high =
+        _mm512_or_si512(_mm512_add_epi16(m, f), _mm512_slli_epi16(_mm512_sub_epi16(v, f), 8));
+    const __m512i controlLow = _mm512_permutexvar_epi16(sector, picksLow);
+    const __m512i controlHigh = _mm512_permutexvar_epi16(sector, picksHigh);
+
+    const __m512i pixels[2] = {first, second};
+    const __m512i halves[2] = {firstHalf, secondHalf};
+    for (int part = 0; part < 2; ++part) {
+      const __m512i choices = _mm512_permutex2var_epi16(low, halves[part], high);
+      const __m512i control = _mm512_add_epi32(
+          _mm512_permutex2var_epi16(controlLow, halves[part], controlHigh), laneBytes);
+      const __m512i colour = _mm512_shuffle_epi8(choices, control);
+      __m512i result = _mm512_ternarylogic_epi32(alphaMask, pixels[part], colour, 0xCA);
+      result = _mm512_mask_mov_epi32(result, _mm512_testn_epi32_mask(pixels[part], alphaMask),
+                                     pixels[part]);
+      if (streaming) {
+        _mm512_stream_si512(reinterpret_cast<__m512i*>(out + i * 4 + part * 64), result);
+      } else {
+        _mm512_storeu_si512(out + i * 4 + part * 64, result);
+      }
+    }
+  }
+  return wide;
+}
+
+bool hasAvx2() {
+  static const bool available = __builtin_cpu_supports("avx2");
+  return available;
+}
+
+bool hasAvx512() {
+  static const bool available = __builtin_cpu_supports("avx512f") &&
+                                __builtin_cpu_supports("avx512bw") &&
+                                __builtin_cpu_supports("avx512vbmi");
+  return available;
+}
+
+bool hasAvx512Fp16() {
+  static const bool available = hasAvx512() && __builtin_cpu_supports("avx512fp16");
+  return available;
+}
+
 }  // namespace
+
+std::int32_t shiftPixelsAvx2(const HsvShifter::Tables& tables, const std::uint8_t* in,
+                             std::uint8_t* out, std::int32_t count) {
+  return hasAvx2() ? shiftAvx2(tables, in, out, count) : 0;
+}
+
+std::int32_t shiftPixelsAvx512(const HsvShifter::Tables& tables, const std::uint8_t* in,
+                               std::uint8_t* out, std::int32_t count) {
+  return hasAvx512() ? shiftAvx512(tables, in, out, count, false) : 0;
+}
+
+std::int32_t shiftPixelsAvx512Fp16(const HsvShifter::Tables& tables, const std::uint8_t* in,
+                                   std::uint8_t* out, std::int32_t count) {
+  return hasAvx512Fp16() ? shiftAvx512Fp16(tables, in, out, count, false) : 0;
+}
 
 std::int32_t shiftPixelsWide(const HsvShifter::Tables& tables, const std::uint8_t* in,
                              std::uint8_t* out, std::int32_t count) {
-  static const bool available = __builtin_cpu_supports("avx2");
-  return available ? shiftAvx2(tables, in, out, count) : 0;
+  std::int32_t done = shiftPixelsAvx512Fp16(tables, in, out, count);
+  done += shiftPixelsAvx512(tables, in + done * 4, out + done * 4, count - done);
+  return done + shiftPixelsAvx2(tables, in + done * 4, out + done * 4, count - done);
+}
+
+std::int32_t shiftPixelsStreaming(const HsvShifter::Tables& tables, const std::uint8_t* in,
+                                  std::uint8_t* out, std::int32_t count) {
+  std::int32_t done = 0;
+  if (hasAvx512Fp16()) done = shiftAvx512Fp16(tables, in, out, count, true);
+  if (hasAvx512()) done += shiftAvx512(tables, in + done * 4, out + done * 4, count - done, true);
+  // The streamed stores are ordered before whatever follows.
+  if (done > 0) _mm_sfence();
+  return done;
 }
 
 }  // namespace s::image::filters::colors
@@ -112,6 +446,26 @@ namespace s::image::filters::colors {
 
 std::int32_t shiftPixelsWide(const HsvShifter::Tables&, const std::uint8_t*, std::uint8_t*,
                              std::int32_t) {
+  return 0;
+}
+
+std::int32_t shiftPixelsAvx2(const HsvShifter::Tables&, const std::uint8_t*, std::uint8_t*,
+                             std::int32_t) {
+  return 0;
+}
+
+std::int32_t shiftPixelsAvx512(const HsvShifter::Tables&, const std::uint8_t*, std::uint8_t*,
+                               std::int32_t) {
+  return 0;
+}
+
+std::int32_t shiftPixelsAvx512Fp16(const HsvShifter::Tables&, const std::uint8_t*, std::uint8_t*,
+                                   std::int32_t) {
+  return 0;
+}
+
+std::int32_t shiftPixelsStreaming(const HsvShifter::Tables&, const std::uint8_t*, std::uint8_t*,
+                                  std::int32_t) {
   return 0;
 }
 

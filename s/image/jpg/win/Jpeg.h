@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "s/image/EncodedImage.h"
 #include "s/image/jpg/IJpeg.h"
@@ -70,14 +71,32 @@ class Jpeg final : public thread::PooledObject<Jpeg, SinglePictureImage<IJpeg>> 
   bool writeLike(IBufferedImage* image, io::IOutputStream& stream,
                  std::int32_t quality = DEFAULT_QUALITY) const;
 
+  // Supplies the rows of a picture being written, a strip at a time: fills
+  // rows y to y + count - 1 into rows[0] to rows[count - 1], four bytes per
+  // pixel (blue, green, red, and a fourth byte that is not read).
+  using RowFiller =
+      std::function<void(std::int32_t y, std::int32_t count, std::uint8_t* const* rows)>;
+  // Rows the filler is asked for at a time (fewer for the last strip).
+  static constexpr std::int32_t STRIP_ROWS = 16;
+
+  // Writes what writeLike would for an opaque width x height picture whose
+  // rows `fill` supplies, byte for byte, without the picture ever being
+  // held whole: the rows pass through one strip of STRIP_ROWS rows. False
+  // for an empty size, or when the library fails or the stream refuses the
+  // bytes.
+  bool writeRows(std::int32_t width, std::int32_t height, const RowFiller& fill,
+                 io::IOutputStream& stream, std::int32_t quality = DEFAULT_QUALITY) const;
+
  private:
   // Copies the saved APP1 and APP2 segments of a file being read.
   void keepSegments(const void* decompressInfo);
   // Writes the kept segments after the JFIF header.
   void writeSegments(void* compressInfo) const;
-  // Compresses the store, or `picture` when not null, at `quality` with the
-  // kept segments.
+  // Compresses at `quality` with the kept segments: the rows `fill`
+  // supplies when it is not null, else `picture`'s when it is not null,
+  // else the store's.
   bool compress(io::IOutputStream& stream, image::win::BufferedImage* picture,
+                const RowFiller* fill, std::int32_t width, std::int32_t height,
                 std::int32_t quality) const;
 
   std::int32_t quality_ = DEFAULT_QUALITY;

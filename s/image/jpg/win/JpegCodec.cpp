@@ -240,7 +240,7 @@ bool Jpeg::read(io::IInputStream& stream) {
 }
 
 bool Jpeg::write(io::IOutputStream& stream) {
-  return compress(stream, nullptr, quality_);
+  return compress(stream, nullptr, nullptr, getWidth(), getHeight(), quality_);
 }
 
 bool Jpeg::writeLike(IBufferedImage* imageInterface, io::IOutputStream& stream,
@@ -249,13 +249,19 @@ bool Jpeg::writeLike(IBufferedImage* imageInterface, io::IOutputStream& stream,
   if (image == nullptr) return false;
   if (image->hasFilters()) image = static_cast<image::win::BufferedImage*>(image->getFiltered());
   if (image == nullptr || image->getPixels() == nullptr || image->hasAlpha()) return false;
-  return compress(stream, image, std::clamp(quality, 0, 100));
+  return compress(stream, image, nullptr, image->getWidth(), image->getHeight(),
+                  std::clamp(quality, 0, 100));
+}
+
+bool Jpeg::writeRows(std::int32_t width, std::int32_t height, const RowFiller& fill,
+                     io::IOutputStream& stream, std::int32_t quality) const {
+  if (!fill) return false;
+  return compress(stream, nullptr, &fill, width, height, std::clamp(quality, 0, 100));
 }
 
 bool Jpeg::compress(io::IOutputStream& stream, image::win::BufferedImage* picture,
+                    const RowFiller* fill, std::int32_t width, std::int32_t height,
                     std::int32_t quality) const {
-  const std::int32_t width = picture != nullptr ? picture->getWidth() : getWidth();
-  const std::int32_t height = picture != nullptr ? picture->getHeight() : getHeight();
   if (width <= 0 || height <= 0) return false;
   jpeg_compress_struct info;
   JpegErrors errors;
@@ -269,17 +275,38 @@ bool Jpeg::compress(io::IOutputStream& stream, image::win::BufferedImage* pictur
   info.image_width = static_cast<JDIMENSION>(width);
   info.image_height = static_cast<JDIMENSION>(height);
   // The library reads blue-green-red rows as they are: the store's three
-  // bytes per pixel, or a picture's four with the fourth (alpha) skipped.
-  // Both give the same samples, hence the same file.
-  info.input_components = picture != nullptr ? 4 : 3;
-  info.in_color_space = picture != nullptr ? JCS_EXT_BGRX : JCS_EXT_BGR;
+  // bytes per pixel, or four (a picture's or a strip's) with the fourth
+  // skipped. All give the same samples, hence the same file.
+  const bool fourBytes = picture != nullptr || fill != nullptr;
+  info.input_components = fourBytes ? 4 : 3;
+  info.in_color_space = fourBytes ? JCS_EXT_BGRX : JCS_EXT_BGR;
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, quality, TRUE);
   jpeg_start_compress(&info, TRUE);
   writeSegments(&info);
-  for (std::int32_t y = 0; y < height; ++y) {
-    JSAMPROW row = picture != nullptr ? picture->getRow(y) : store_->getRow(y);
-    jpeg_write_scanlines(&info, &row, 1);
+  if (fill != nullptr) {
+    // The strip belongs to the library object and goes with it.
+    JSAMPARRAY strip = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                                 static_cast<JDIMENSION>(width) * 4, STRIP_ROWS);
+    for (std::int32_t y = 0; y < height; y += STRIP_ROWS) {
+      const std::int32_t count = std::min(STRIP_ROWS, height - y);
+      (*fill)(y, count, strip);
+      // The stream never suspends the library: it takes every row at once.
+      for (JDIMENSION done = 0; done < static_cast<JDIMENSION>(count);) {
+        const JDIMENSION taken =
+            jpeg_write_scanlines(&info, strip + done, static_cast<JDIMENSION>(count) - done);
+        if (taken == 0) {
+          jpeg_destroy_compress(&info);
+          return false;
+        }
+        done += taken;
+      }
+    }
+  } else {
+    for (std::int32_t y = 0; y < height; ++y) {
+      JSAMPROW row = picture != nullptr ? picture->getRow(y) : store_->getRow(y);
+      jpeg_write_scanlines(&info, &row, 1);
+    }
   }
   jpeg_finish_compress(&info);
   jpeg_destroy_compress(&info);

@@ -605,9 +605,31 @@ VariantJob::VariantOutcome VariantJob::writeVariant(IEncodedImage& codec,
 
   bool encodedAll = false;
   bool wroteAll = false;
-  if (shiftInto(set, transparent, setting_, j, shifted)) {
+  {
     CancellableStream cancellable(*stream, cancelled_);
-    encodeAndWrite(codec, *shifted, cancellable, jpegQuality_, encodedAll, wroteAll);
+    if (std::u16string_view(codec.getExtension()) == u".jpg" && set.getCount() == 1 &&
+        transparent[0] == 0) {
+      // An opaque JPEG picture goes to the encoder a strip of rows at a time,
+      // each strip shifted as the encoder asks for it: no shifted copy of the
+      // picture is made, and the bytes are those of the whole shifted picture.
+      thread::Owned<filters::colors::Hsv> filter = thread::own(makeShiftFilter(setting_, j));
+      BufferedImage* picture = set.get(0);
+      if (filter != nullptr && picture != nullptr && picture->getPixels() != nullptr) {
+        const filters::colors::HsvShifter shifter(filter->hueShift, filter->saturationShift,
+                                                  filter->valueShift);
+        const std::int32_t width = picture->getWidth();
+        encodedAll = true;
+        wroteAll = static_cast<const jpg::win::Jpeg&>(codec).writeRows(
+            width, picture->getHeight(),
+            [&](std::int32_t y, std::int32_t rows, std::uint8_t* const* strip) {
+              for (std::int32_t i = 0; i < rows; ++i)
+                shifter.run(picture->getRow(y + i), strip[i], width);
+            },
+            cancellable, jpegQuality_);
+      }
+    } else if (shiftInto(set, transparent, setting_, j, shifted)) {
+      encodeAndWrite(codec, *shifted, cancellable, jpegQuality_, encodedAll, wroteAll);
+    }
   }
   if (isCancelled()) {
     // Dropped unnamed: nothing of it stays.
