@@ -51,15 +51,20 @@ std::vector<std::uint8_t> inflated(const std::vector<std::uint8_t>& stream, std:
 
 // Hands `data` to a deflater in pieces of `piece` bytes (as the writer hands
 // rows), collecting the stream and the sizes of the pieces it came in.
+// `deflater` may be given to use one that served other streams before.
 std::vector<std::uint8_t> deflated(const std::vector<std::uint8_t>& data, std::size_t piece,
-                                   std::vector<std::size_t>* pieces = nullptr) {
+                                   std::vector<std::size_t>* pieces = nullptr,
+                                   PngDeflater* deflaterToUse = nullptr) {
   std::vector<std::uint8_t> stream;
-  PngDeflater deflater([&](const std::uint8_t* bytes, std::size_t count) {
-    stream.insert(stream.end(), bytes, bytes + count);
-    if (pieces != nullptr) pieces->push_back(count);
-    return true;
-  });
-  EXPECT_TRUE(deflater.ready());
+  PngDeflater own;
+  PngDeflater& deflater = deflaterToUse != nullptr ? *deflaterToUse : own;
+  EXPECT_TRUE(deflater.begin(
+      [&](const std::uint8_t* bytes, std::size_t count) {
+        stream.insert(stream.end(), bytes, bytes + count);
+        if (pieces != nullptr) pieces->push_back(count);
+        return true;
+      },
+      data.size()));
   for (std::size_t at = 0; at < data.size(); at += piece) {
     const std::size_t count = std::min(piece, data.size() - at);
     std::uint8_t* room = deflater.reserve(count);
@@ -105,6 +110,30 @@ TEST(PngDeflater, EveryMixInflatesToExactlyWhatWasGiven) {
   }
 }
 
+// One deflater for stream after stream, whatever the one before ended in
+// (the other method, a refused sink) and whatever the sizes expected.
+TEST(PngDeflater, OneDeflaterServesStreamAfterStream) {
+  const std::size_t segment = PngDeflater::SEGMENT_BYTES;
+  PngDeflater deflater;
+  const std::vector<std::vector<std::uint8_t>> streams = {
+      joined({drawing(segment), noise(segment, 11)}), drawing(3000), noise(2 * segment + 9, 12),
+      noise(700, 13), joined({noise(segment, 14), drawing(segment + 3)})};
+  for (std::size_t k = 0; k < streams.size(); ++k) {
+    const std::vector<std::uint8_t> stream = deflated(streams[k], 16001, nullptr, &deflater);
+    EXPECT_EQ(inflated(stream, streams[k].size()), streams[k]) << k;
+    // Every other time a stream is abandoned midway.
+    if (k % 2 == 0) {
+      ASSERT_TRUE(deflater.begin([](const std::uint8_t*, std::size_t) { return false; },
+                                 streams[k].size()));
+      std::uint8_t* room = deflater.reserve(1000);
+      ASSERT_NE(room, nullptr);
+      std::memset(room, 7, 1000);
+      deflater.commit(1000);
+      EXPECT_FALSE(deflater.finish());
+    }
+  }
+}
+
 TEST(PngDeflater, NoiseBarelyGrowsAndDrawingsShrinkFar) {
   const std::size_t size = 3 * PngDeflater::SEGMENT_BYTES;
   EXPECT_LT(deflated(noise(size, 6), 16001).size(), size * 1005 / 1000);
@@ -127,10 +156,13 @@ TEST(PngDeflater, ASinkThatRefusesStopsTheWork) {
   for (const std::size_t size : {std::size_t{1000}, 3 * PngDeflater::SEGMENT_BYTES}) {
     const std::vector<std::uint8_t> data = noise(size, 9);
     int calls = 0;
-    PngDeflater deflater([&](const std::uint8_t*, std::size_t) {
-      ++calls;
-      return false;
-    });
+    PngDeflater deflater;
+    ASSERT_TRUE(deflater.begin(
+        [&](const std::uint8_t*, std::size_t) {
+          ++calls;
+          return false;
+        },
+        data.size()));
     bool failed = false;
     for (std::size_t at = 0; at < data.size() && !failed; at += 16001) {
       const std::size_t count = std::min<std::size_t>(16001, data.size() - at);

@@ -25,27 +25,39 @@ bool init(z_stream& stream, int level, int strategy) {
 
 }  // namespace
 
-PngDeflater::PngDeflater(Sink sink) : sink_(std::move(sink)) {
+PngDeflater::PngDeflater() {
   if (!init(stream_, SEARCH_LEVEL, Z_FILTERED)) return;
-  if (!init(searchTrial_, QUICK_LEVEL, Z_DEFAULT_STRATEGY)) {
-    deflateEnd(&stream_);
-    return;
-  }
   if (!init(huffmanTrial_, QUICK_LEVEL, Z_HUFFMAN_ONLY)) {
-    deflateEnd(&searchTrial_);
     deflateEnd(&stream_);
     return;
   }
   ready_ = true;
-  segment_.resize(SEGMENT_BYTES);
-  out_.resize(OUT_BYTES);
 }
 
 PngDeflater::~PngDeflater() {
   if (!ready_) return;
+  if (searchTrialReady_) deflateEnd(&searchTrial_);
   deflateEnd(&huffmanTrial_);
-  deflateEnd(&searchTrial_);
   deflateEnd(&stream_);
+}
+
+bool PngDeflater::begin(Sink sink, std::size_t expected) {
+  if (!ready_ || deflateReset(&stream_) != Z_OK) return false;
+  // A fresh stream takes new parameters without compressing anything.
+  if (strategy_ != Z_FILTERED) {
+    if (deflateParams(&stream_, SEARCH_LEVEL, Z_FILTERED) != Z_OK) return false;
+    strategy_ = Z_FILTERED;
+  }
+  sink_ = std::move(sink);
+  used_ = 0;
+  outUsed_ = 0;
+  started_ = false;
+  const std::size_t segment = std::clamp<std::size_t>(expected, 1, SEGMENT_BYTES);
+  if (segment_.size() < segment) segment_.resize(segment);
+  const std::size_t out = std::clamp<std::size_t>(
+      deflateBound(&stream_, static_cast<uLong>(std::min(expected, OUT_BYTES))), 64, OUT_BYTES);
+  if (out_.size() < out) out_.resize(out);
+  return true;
 }
 
 std::uint8_t* PngDeflater::reserve(std::size_t count) {
@@ -76,6 +88,11 @@ std::size_t PngDeflater::trialSize(z_stream& trial, const std::uint8_t* bytes, s
 }
 
 bool PngDeflater::suitsHuffmanOnly(const std::uint8_t* bytes, std::size_t count) {
+  if (!searchTrialReady_) {
+    searchTrialReady_ = init(searchTrial_, QUICK_LEVEL, Z_DEFAULT_STRATEGY);
+    // Without the quick search to compare with, the real one is used.
+    if (!searchTrialReady_) return false;
+  }
   const std::size_t sample = std::min(count, SAMPLE_BYTES);
   const std::uint8_t* middle = bytes + (count - sample) / 2;
   return trialSize(huffmanTrial_, middle, sample) <= trialSize(searchTrial_, middle, sample);

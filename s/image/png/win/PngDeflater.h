@@ -25,6 +25,10 @@ namespace s::image::png::win {
 // of each is tried both ways with quick settings, and the segment is
 // compressed the way that came out smaller. The compressed bytes go to
 // `sink` in pieces of up to OUT_BYTES as they are made.
+//
+// One deflater serves one picture after another (begin ... finish): zlib's
+// state is made once, which for small pictures costs more than compressing
+// them.
 class PngDeflater {
  public:
   // Takes compressed bytes; false stops the compression.
@@ -33,13 +37,15 @@ class PngDeflater {
   static constexpr std::size_t SEGMENT_BYTES = std::size_t{1} << 20;
   static constexpr std::size_t OUT_BYTES = std::size_t{256} << 10;
 
-  explicit PngDeflater(Sink sink);
+  PngDeflater();
   ~PngDeflater();
   PngDeflater(const PngDeflater&) = delete;
   PngDeflater& operator=(const PngDeflater&) = delete;
 
-  // False when zlib could not be set up (memory).
-  bool ready() const { return ready_; }
+  // Starts a new stream into `sink`, of about `expected` bytes of filtered
+  // rows (the buffers are sized by it). False when zlib could not be set up
+  // (memory).
+  bool begin(Sink sink, std::size_t expected);
   // Room for up to `count` more bytes at the end of the segment being
   // gathered; the caller writes them and calls commit(count). Compresses the
   // segment first when it would not fit. Null on failure.
@@ -64,6 +70,7 @@ class PngDeflater {
 
   Sink sink_;
   bool ready_ = false;
+  bool searchTrialReady_ = false;
   z_stream stream_{};
   z_stream searchTrial_{};
   z_stream huffmanTrial_{};

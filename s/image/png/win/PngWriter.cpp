@@ -131,13 +131,22 @@ void gatherRgba(const std::uint8_t* bgra, std::int32_t x0, std::int32_t dx, std:
 // the compressed stream goes out in IDAT chunks as it is made. Empty passes
 // have no rows at all.
 bool writeImageData(ChunkWriter& out, const PngPicture& picture) {
-  PngDeflater deflater([&out](const std::uint8_t* bytes, std::size_t count) {
-    return out.chunk("IDAT", bytes, count);
-  });
-  if (!deflater.ready()) return false;
   const Pass whole{0, 0, 1, 1};
   const Pass* passes = picture.interlaced ? ADAM7 : &whole;
   const int passTotal = picture.interlaced ? 7 : 1;
+  std::size_t filteredBytes = 0;
+  for (int k = 0; k < passTotal; ++k) {
+    const std::int64_t columns = passCount(picture.width, passes[k].x0, passes[k].dx);
+    const std::int64_t rows = passCount(picture.height, passes[k].y0, passes[k].dy);
+    if (columns > 0) filteredBytes += static_cast<std::size_t>(rows * (1 + columns * 4));
+  }
+  // One per thread, kept from picture to picture.
+  thread_local PngDeflater deflater;
+  const bool begun =
+      deflater.begin([&out](const std::uint8_t* bytes,
+                            std::size_t count) { return out.chunk("IDAT", bytes, count); },
+                     filteredBytes);
+  if (!begun) return false;
   const std::size_t widest = static_cast<std::size_t>(picture.width) * PIXEL;
   std::vector<std::uint8_t> current(widest);
   std::vector<std::uint8_t> above(widest);
