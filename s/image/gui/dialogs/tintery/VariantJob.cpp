@@ -502,7 +502,9 @@ std::unique_ptr<VariantJob::FileRun> VariantJob::startFile(LoadedFile& file, std
   // is announced when the file is done, so that the events are the same
   // whatever the number of workers.
   FileRun* const r = run.get();
-  workers_->setLimit(workers);
+  // Small files' variants may wait in line, so that this thread goes on to
+  // load the next file while the workers are busy.
+  workers_->setLimit(workers, pipeline ? workers : 0);
   for (std::int32_t j = 0; j < count && !isCancelled() && !r->diskFull.load(); ++j) {
     sendUpdate(fileCount, index, j, r->file.source->getFileName());
     {
@@ -514,7 +516,8 @@ std::unique_ptr<VariantJob::FileRun> VariantJob::startFile(LoadedFile& file, std
       // tried.
       VariantOutcome outcome;
       outcome.cancelled = true;
-      if (!r->diskFull.load()) {
+      // Nor is one that waited in line while the run was cancelled.
+      if (!r->diskFull.load() && !isCancelled()) {
         outcome = writeVariant(*r->file.codec, *r->file.set, r->file.transparent, *r->file.source,
                                r->folder, j, r->shifted[static_cast<std::size_t>(worker)]);
       }

@@ -5,10 +5,7 @@
 namespace s::image::gui::dialogs::tintery {
 
 VariantWorkers::VariantWorkers(std::int32_t count)
-    : count_(std::max<std::int32_t>(count, 1)),
-      slots_(static_cast<std::size_t>(count_)),
-      working_(static_cast<std::size_t>(count_), false),
-      limit_(count_) {
+    : count_(std::max<std::int32_t>(count, 1)), limit_(count_) {
   if (count_ == 1) return;
   threads_.reserve(static_cast<std::size_t>(count_));
   for (std::int32_t worker = 0; worker < count_; ++worker)
@@ -35,20 +32,17 @@ void VariantWorkers::run(Task task) {
     return;
   }
   std::unique_lock<std::mutex> lock(mutex_);
-  changed_.wait(lock, [this] { return busy_ < limit_; });
-  // The lowest free worker: with fewer than `limit_` busy, one below it.
-  std::size_t idle = 0;
-  while (slots_[idle] || working_[idle])
-    ++idle;
-  slots_[idle] = std::move(task);
+  changed_.wait(lock, [this] { return busy_ < limit_ + waiting_; });
+  line_.push_back(std::move(task));
   ++busy_;
   lock.unlock();
   changed_.notify_all();
 }
 
-void VariantWorkers::setLimit(std::int32_t limit) {
+void VariantWorkers::setLimit(std::int32_t limit, std::int32_t waiting) {
   std::lock_guard<std::mutex> lock(mutex_);
   limit_ = std::clamp(limit, 1, count_);
+  waiting_ = std::max(waiting, 0);
 }
 
 void VariantWorkers::waitAll() {
@@ -58,18 +52,21 @@ void VariantWorkers::waitAll() {
 }
 
 void VariantWorkers::loop(std::int32_t worker) {
-  const auto index = static_cast<std::size_t>(worker);
   std::unique_lock<std::mutex> lock(mutex_);
   while (true) {
-    changed_.wait(lock, [&] { return stopping_ || slots_[index]; });
-    if (!slots_[index]) return;  // stopping, nothing left to do
-    Task task = std::move(slots_[index]);
-    slots_[index] = nullptr;
-    working_[index] = true;
+    // A worker at or above the limit takes nothing: the tasks run on
+    // workers 0 .. limit - 1, each at most one at a time.
+    changed_.wait(lock, [&] {
+      return stopping_ || (!line_.empty() && worker < limit_ && running_ < limit_);
+    });
+    if (line_.empty()) return;  // stopping, nothing left to do
+    Task task = std::move(line_.front());
+    line_.pop_front();
+    ++running_;
     lock.unlock();
     task(worker);
     lock.lock();
-    working_[index] = false;
+    --running_;
     --busy_;
     changed_.notify_all();
   }

@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -25,12 +26,15 @@ class VariantWorkers {
 
   std::int32_t getCount() const { return count_; }
 
-  // Hands the task to a free worker, waiting for one to become free.
+  // Hands the task to the workers: at once to a free one, else into the
+  // waiting line while it has room, else waits for room.
   void run(Task task);
   // At most `limit` tasks run at once from now on (1 .. count; below 1 counts
   // as 1); they go to workers 0 .. limit - 1, so buffers kept per worker
-  // stay within the limit too.
-  void setLimit(std::int32_t limit);
+  // stay within the limit too. Up to `waiting` more may wait in line for a
+  // free worker, so that the caller can go on (loading the next file) while
+  // the workers are all busy.
+  void setLimit(std::int32_t limit, std::int32_t waiting = 0);
   // Waits until every task handed over has finished.
   void waitAll();
 
@@ -43,12 +47,13 @@ class VariantWorkers {
   const std::int32_t count_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  // One slot per worker: the task handed to it and not yet started, and
-  // whether it is running one.
-  std::vector<Task> slots_;
-  std::vector<bool> working_;
+  // Tasks handed over and not started, oldest first.
+  std::deque<Task> line_;
+  // Tasks handed over and not finished, and those running.
   std::int32_t busy_ = 0;
+  std::int32_t running_ = 0;
   std::int32_t limit_;
+  std::int32_t waiting_ = 0;
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };
