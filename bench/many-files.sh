@@ -9,6 +9,8 @@
 # command line, two variants stored as its setting) on both cores and held
 # to one core (taskset), timed until the last variant is on disk.
 #
+# The files are written under $TMPDIR (default /tmp).
+#
 # usage: bench/many-files.sh [BUILD] [FILES] [RUNS]   (default build 500 5)
 set -euo pipefail
 
@@ -21,7 +23,7 @@ for program in "$CLI" "$FLOOR"; do
   [[ -x $program ]] || { echo "many-files: $program is missing; build first" >&2; exit 2; }
 done
 
-WORK=$(mktemp -d /tmp/tintery-many.XXXXXX)
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/tintery-many.XXXXXX")
 XVFB=
 trap '[[ -n $XVFB ]] && kill "$XVFB" 2>/dev/null; rm -rf "$WORK"' EXIT
 "$FLOOR" --make-many "$WORK/inputs" "$FILES" >/dev/null
