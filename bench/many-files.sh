@@ -78,8 +78,13 @@ window_run() {
   XDG_CONFIG_HOME=$WORK/config XDG_RUNTIME_DIR=$WORK/runtime \
     "${pin[@]}" "$BUILD/bin/tintery" "$dir"/small-* >/dev/null 2>&1 &
   pid=$!
+  # The files are done in order: a look at the last file's folder alone
+  # costs the run little, then one count confirms every variant.
+  local last
+  last=$(ls "$WORK/inputs" | tail -n 1)
   local deadline=$((SECONDS + 300))
-  while (($(find "$dir" -mindepth 2 -type f 2>/dev/null | wc -l) < FILES * 2)); do
+  until [[ $(ls "$dir/$last (Hue)" 2>/dev/null | wc -l) -ge 2 ]] &&
+      (($(find "$dir" -mindepth 2 -type f 2>/dev/null | wc -l) >= FILES * 2)); do
     if ((SECONDS > deadline)) || ! kill -0 "$pid" 2>/dev/null; then
       echo "many-files: the window did not write every variant" >&2
       kill "$pid" 2>/dev/null

@@ -252,6 +252,34 @@ TEST_F(TinteryWindow, StatusEventsMoveTheProgressAndEndWithDoneThenReady) {
   EXPECT_TRUE(waitForStatus(u"Ready"));
 }
 
+// A worker's updates that come faster than they can be seen are not each
+// shown, but the window ends up showing the latest one, and the end still
+// comes after it.
+TEST_F(TinteryWindow, QuickUpdatesEndShowingTheLatest) {
+  std::thread worker([&] {
+    dialog->sendStatus(dialogs::dragndrop::Dialog::STATUS_START, 0, 0, u"");
+    for (std::int32_t k = 0; k < 300; ++k) {
+      const std::u16string name =
+          u"file " + std::u16string(1, static_cast<char16_t>(u'a' + k % 26));
+      dialog->sendStatus(dialogs::dragndrop::Dialog::STATUS_UPDATE, 300, k, name);
+    }
+  });
+  worker.join();
+  // 300 and 299 are shown as 301 and 300 (the bar starts at one).
+  EXPECT_TRUE(waitUntil([&] {
+    bool latest = false;
+    onWindow([&] {
+      latest = dialog->getView().progressPosition() == 300 &&
+               dialog->getView().statusText() == u"file n";
+    });
+    return latest;
+  }));
+  std::thread end([&] { dialog->sendStatus(dialogs::dragndrop::Dialog::STATUS_END, 0, 0, u""); });
+  end.join();
+  onWindow([&] { EXPECT_FALSE(dialog->getView().isProgressShown()); });
+  EXPECT_TRUE(waitForStatus(u"Ready"));
+}
+
 TEST_F(TinteryWindow, DropFromAFileManagerConvertsLikeTheCommandLineTool) {
   const fs::path pictures = folder / "pictures";
   fs::copy_file(fs::path(TINTERY_EXAMPLES) / "colour-wheel.png", pictures / "wheel.png");

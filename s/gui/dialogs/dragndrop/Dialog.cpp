@@ -1,5 +1,7 @@
 #include "s/gui/dialogs/dragndrop/Dialog.h"
 
+#include <chrono>
+
 #include "s/app/IAppWindow.h"
 #include "s/gui/IWindow.h"
 #include "s/gui/dialogs/dragndrop/DropSorting.h"
@@ -102,9 +104,55 @@ void Dialog::cancelRun(bool wait) {
   if (running_ && view_ != nullptr) view_->setStatusText(CANCELING);
 }
 
+namespace {
+
+// Updates closer together than this are shown only as the latest of them.
+constexpr std::int64_t PROGRESS_INTERVAL_MS = 40;
+constexpr std::int32_t PROGRESS_TIMER = 7301;
+
+std::int64_t nowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
 void Dialog::sendStatus(std::u16string_view name, std::int32_t first, std::int32_t second,
                         std::u16string_view text) {
+  {
+    std::unique_lock<std::mutex> lock(progress_.lock);
+    const std::int64_t now = nowMs();
+    if (name == STATUS_UPDATE && now - progress_.lastShownMs < PROGRESS_INTERVAL_MS) {
+      progress_.held = true;
+      progress_.first = first;
+      progress_.second = second;
+      progress_.text = text;
+      if (progress_.timerArmed) return;
+      progress_.timerArmed = true;
+      lock.unlock();
+      window_->startTimer(PROGRESS_TIMER, static_cast<std::int32_t>(PROGRESS_INTERVAL_MS));
+      return;
+    }
+    // What was held is outdated by this event.
+    progress_.held = false;
+    if (name == STATUS_UPDATE) progress_.lastShownMs = now;
+  }
   window_->sendStatus(name, first, second, text);
+}
+
+void Dialog::showHeldProgress() {
+  window_->stopTimer(PROGRESS_TIMER);
+  std::unique_lock<std::mutex> lock(progress_.lock);
+  progress_.timerArmed = false;
+  if (!progress_.held) return;
+  progress_.held = false;
+  progress_.lastShownMs = nowMs();
+  const std::int32_t first = progress_.first;
+  const std::int32_t second = progress_.second;
+  const std::u16string text = std::move(progress_.text);
+  lock.unlock();
+  statusUpdated(first, second, text);
 }
 
 void Dialog::onEvent(base::IObject* source, std::int32_t code) {
@@ -117,6 +165,13 @@ void Dialog::onEvent(base::IObject* source, std::int32_t code) {
         return;
       case events::window::INVOKED:
         handleStatus();
+        return;
+      case events::window::TIMER:
+        if (window_->getEventTimer() == PROGRESS_TIMER) {
+          showHeldProgress();
+        } else {
+          view_->windowEvent(code);
+        }
         return;
       default:
         view_->windowEvent(code);

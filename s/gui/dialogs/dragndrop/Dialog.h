@@ -42,7 +42,10 @@ class MainView;
 //
 // Everything but run() happens on the window's thread. The worker reports
 // through sendStatus(), which returns once the window's thread has shown
-// the event; it never holds the queue lock while it does.
+// the event; it never holds the queue lock while it does. Updates that come
+// quicker than the eye follows (a batch of small files) are not each shown:
+// the latest is held and shown a moment later, so that the worker does not
+// wait for the window once per variant.
 class Dialog : public base::IObject, public events::IEventListener, public thread::ITask {
  public:
   static constexpr base::ClassTagText CLASS_TAG = u"s_gui_dialogs_dragndrop_Dialog";
@@ -138,10 +141,14 @@ class Dialog : public base::IObject, public events::IEventListener, public threa
   // The window is closing: the derived class keeps its options.
   virtual void storeOptions() {}
 
- protected:
-  // For run(): the synchronous hand-off of a status event to the window.
+ public:
+  // For run() (any thread but the window's): hands a status event to the
+  // window and returns once it is shown; an update that follows the last
+  // shown one closely is held and shown a moment later instead.
   void sendStatus(std::u16string_view name, std::int32_t first, std::int32_t second,
                   std::u16string_view text);
+
+ protected:
   // Tells the derived class's work to stop at once (any thread); the
   // cancel flag is set already.
   virtual void stopWork() {}
@@ -165,6 +172,19 @@ class Dialog : public base::IObject, public events::IEventListener, public threa
   std::unique_ptr<MainView> view_;
   thread::Owned<thread::win::Thread> worker_;
   mutable std::recursive_mutex queueLock_;
+  // The update held back by sendStatus, shown when the progress timer runs.
+  struct HeldProgress {
+    std::mutex lock;
+    std::int64_t lastShownMs = -1000000;
+    bool held = false;
+    bool timerArmed = false;
+    std::int32_t first = 0;
+    std::int32_t second = 0;
+    std::u16string text;
+  };
+  HeldProgress progress_;
+  // Shows the held update, if any (window's thread, on the progress timer).
+  void showHeldProgress();
   std::vector<std::u16string> queue_;
   std::atomic<bool> running_{false};
   std::atomic<bool> cancel_{false};

@@ -68,7 +68,7 @@ void MainView::build() {
   }
   window.setKeepMinimumSize(true, true);
   for (std::int32_t code : {events::window::CLOSE_REQUESTED, events::window::INVOKED,
-                            events::window::RIGHT_BUTTON_DOWN}) {
+                            events::window::RIGHT_BUTTON_DOWN, events::window::TIMER}) {
     window.addWindowListener(code, &dialog_);
   }
 
