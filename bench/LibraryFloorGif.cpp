@@ -206,23 +206,23 @@ void quantise(Octree& t, const std::uint8_t* pixels, std::int64_t count, std::ui
     const std::uint8_t* p = pixels + i * 4;
     if (p[3] == 0) continue;
     const std::uint32_t colour = std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0];
-    if (lastLeaf >= 0 && colour == lastColour) {
-      Node& leaf = t.nodes[lastLeaf];
+    // Counts the pixel into the leaf it falls in.
+    const auto addTo = [&](std::int32_t leafIndex) {
+      Node& leaf = t.nodes[leafIndex];
       leaf.count++;
       leaf.red += p[2];
       leaf.green += p[1];
       leaf.blue += p[0];
+    };
+    if (lastLeaf >= 0 && colour == lastColour) {
+      addTo(lastLeaf);
       continue;
     }
     CachedLeaf& cached = t.cache[(colour * 0x9E3779B1u) >> (32 - LEAF_CACHE_BITS)];
     lastColour = colour;
     if (cached.colour == colour && cached.generation == t.generation) {
       lastLeaf = cached.leaf;
-      Node& leaf = t.nodes[lastLeaf];
-      leaf.count++;
-      leaf.red += p[2];
-      leaf.green += p[1];
-      leaf.blue += p[0];
+      addTo(lastLeaf);
       continue;
     }
     lastLeaf = insert(t, p[2], p[1], p[0]);
