@@ -120,6 +120,7 @@ std::int64_t nowMs() {
 
 void Dialog::sendStatus(std::u16string_view name, std::int32_t first, std::int32_t second,
                         std::u16string_view text) {
+  bool stopTimer = false;
   {
     std::unique_lock<std::mutex> lock(progress_.lock);
     const std::int64_t now = nowMs();
@@ -137,7 +138,11 @@ void Dialog::sendStatus(std::u16string_view name, std::int32_t first, std::int32
     // What was held is outdated by this event.
     progress_.held = false;
     if (name == STATUS_UPDATE) progress_.lastShownMs = now;
+    // The run's start and end leave no timer behind.
+    stopTimer = name != STATUS_UPDATE && progress_.timerArmed;
+    if (stopTimer) progress_.timerArmed = false;
   }
+  if (stopTimer) window_->stopTimer(PROGRESS_TIMER);
   window_->sendStatus(name, first, second, text);
 }
 

@@ -66,6 +66,8 @@ void Dialog::registerListeners() {
 // The two range buttons of a mode sit in different boxes, so they do not
 // uncheck each other by themselves: checking one clears the other.
 bool Dialog::handleOwnEvent(base::IObject* source, std::int32_t /*code*/) {
+  // Window events (a timer) may still come while the window is taken down.
+  if (panel_ == nullptr) return false;
   for (std::int32_t i = 0; i < OptionsPanel::MODES; ++i) {
     ModePanel& m = panel_->mode(i);
     if (source == m.limited.get()) {
