@@ -524,7 +524,8 @@ TEST_F(WindowTest, CloseRequestReachesTheHook) {
   requestClose();
   ASSERT_TRUE(waitUntil([&] { return top->isClosed(); }));
   EXPECT_EQ(topHook.count(MessageKind::Close), 2u);
-  EXPECT_FALSE(isViewable(xid(top)));
+  // The window reports itself closed before the server has seen it unmap.
+  EXPECT_TRUE(waitUntil([&] { return !isViewable(xid(top)); }));
 }
 
 // The program's own close request goes the same way, from any thread.
