@@ -25,6 +25,15 @@
 
 #include <immintrin.h>
 
+// Half-precision vectors need a compiler that knows them: GCC 12 or clang 16
+// and later. Without, the 32-pixel kernel is left out and the 16-pixel one
+// takes its place.
+#if (!defined(__clang__) && __GNUC__ >= 12) || (defined(__clang__) && __clang_major__ >= 16)
+#define TINTERY_HAS_AVX512FP16 1
+#else
+#define TINTERY_HAS_AVX512FP16 0
+#endif
+
 namespace s::image::filters::colors {
 
 namespace {
@@ -227,6 +236,8 @@ TINTERY_AVX512 std::int32_t shiftAvx512(const HsvShifter::Tables& t, const std::
   return wide;
 }
 
+#if TINTERY_HAS_AVX512FP16
+
 // Thirty-two pixels a step in 16-bit lanes, with the divisions estimated in
 // half precision and corrected in integers:
 // - every quantity of the rule fits 16 bits: the hue numerator is taken
@@ -387,6 +398,8 @@ TINTERY_AVX512FP16 std::int32_t shiftAvx512Fp16(const HsvShifter::Tables& t, con
   return wide;
 }
 
+#endif  // TINTERY_HAS_AVX512FP16
+
 bool hasAvx2() {
   static const bool available = __builtin_cpu_supports("avx2");
   return available;
@@ -399,10 +412,12 @@ bool hasAvx512() {
   return available;
 }
 
+#if TINTERY_HAS_AVX512FP16
 bool hasAvx512Fp16() {
   static const bool available = hasAvx512() && __builtin_cpu_supports("avx512fp16");
   return available;
 }
+#endif
 
 }  // namespace
 
@@ -418,7 +433,15 @@ std::int32_t shiftPixelsAvx512(const HsvShifter::Tables& tables, const std::uint
 
 std::int32_t shiftPixelsAvx512Fp16(const HsvShifter::Tables& tables, const std::uint8_t* in,
                                    std::uint8_t* out, std::int32_t count) {
+#if TINTERY_HAS_AVX512FP16
   return hasAvx512Fp16() ? shiftAvx512Fp16(tables, in, out, count, false) : 0;
+#else
+  (void)tables;
+  (void)in;
+  (void)out;
+  (void)count;
+  return 0;
+#endif
 }
 
 std::int32_t shiftPixelsWide(const HsvShifter::Tables& tables, const std::uint8_t* in,
@@ -431,7 +454,9 @@ std::int32_t shiftPixelsWide(const HsvShifter::Tables& tables, const std::uint8_
 std::int32_t shiftPixelsStreaming(const HsvShifter::Tables& tables, const std::uint8_t* in,
                                   std::uint8_t* out, std::int32_t count) {
   std::int32_t done = 0;
+#if TINTERY_HAS_AVX512FP16
   if (hasAvx512Fp16()) done = shiftAvx512Fp16(tables, in, out, count, true);
+#endif
   if (hasAvx512()) done += shiftAvx512(tables, in + done * 4, out + done * 4, count - done, true);
   // The streamed stores are ordered before whatever follows.
   if (done > 0) _mm_sfence();

@@ -303,7 +303,7 @@ bool Gif::fromSet(IBufferedImageSet* set, std::int32_t bitCount, bool keepTransp
         mustClear |= !seen & seenBefore;
         anyUnchanged |= unchanged;
         anyUnseen |= !seen;
-        now[x + 3] = seen & !unchanged ? 255 : 0;
+        now[x + 3] = (seen & !unchanged) ? 255 : 0;
       }
     }
     // The frame has a transparent index when the picture has transparency
