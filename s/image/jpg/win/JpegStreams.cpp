@@ -6,6 +6,7 @@
 
 #include "s/io/IInputStream.h"
 #include "s/io/IOutputStream.h"
+#include "s/io/WriteAll.h"
 
 namespace s::image::jpg::win {
 
@@ -50,17 +51,6 @@ std::size_t readSome(io::IInputStream& stream, JOCTET* buffer, std::size_t count
   std::size_t got = 0;
   if (!stream.read(buffer, count, &got) || got > count) return 0;
   return got;
-}
-
-// Hands every byte to the stream; false as soon as one write fails.
-bool writeAll(io::IOutputStream& stream, const JOCTET* bytes, std::size_t count) {
-  while (count > 0) {
-    std::size_t taken = 0;
-    if (!stream.write(bytes, count, &taken) || taken == 0 || taken > count) return false;
-    bytes += taken;
-    count -= taken;
-  }
-  return true;
 }
 
 struct StreamSource {
@@ -128,7 +118,7 @@ void initDestination(j_compress_ptr info) {
 
 boolean emptyOutputBuffer(j_compress_ptr info) {
   StreamDestination& destination = destinationOf(info);
-  if (!writeAll(*destination.stream, destination.buffer, STREAM_BUFFER_SIZE)) {
+  if (!io::writeAll(*destination.stream, destination.buffer, STREAM_BUFFER_SIZE)) {
     ERREXIT(info, JERR_FILE_WRITE);
   }
   destination.library.next_output_byte = destination.buffer;
@@ -139,7 +129,7 @@ boolean emptyOutputBuffer(j_compress_ptr info) {
 void termDestination(j_compress_ptr info) {
   StreamDestination& destination = destinationOf(info);
   const std::size_t count = STREAM_BUFFER_SIZE - destination.library.free_in_buffer;
-  if (count > 0 && !writeAll(*destination.stream, destination.buffer, count)) {
+  if (count > 0 && !io::writeAll(*destination.stream, destination.buffer, count)) {
     ERREXIT(info, JERR_FILE_WRITE);
   }
 }

@@ -11,6 +11,7 @@
 #include "s/image/png/win/PngDeflater.h"
 #include "s/image/png/win/PngRowFilter.h"
 #include "s/io/IOutputStream.h"
+#include "s/io/WriteAll.h"
 
 namespace s::image::png::win {
 
@@ -44,16 +45,7 @@ class ChunkWriter {
  public:
   explicit ChunkWriter(io::IOutputStream& stream) : stream_(stream) {}
 
-  bool raw(const void* bytes, std::size_t count) {
-    const auto* at = static_cast<const std::uint8_t*>(bytes);
-    while (count > 0) {
-      std::size_t taken = 0;
-      if (!stream_.write(at, count, &taken) || taken == 0 || taken > count) return false;
-      at += taken;
-      count -= taken;
-    }
-    return true;
-  }
+  bool raw(const void* bytes, std::size_t count) { return io::writeAll(stream_, bytes, count); }
 
   bool chunk(const char type[4], const std::uint8_t* data, std::size_t length) {
     std::uint8_t head[8];
