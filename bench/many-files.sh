@@ -78,25 +78,35 @@ window_run() {
   XDG_CONFIG_HOME=$WORK/config XDG_RUNTIME_DIR=$WORK/runtime \
     "${pin[@]}" "$BUILD/bin/tintery" "$dir"/small-* >/dev/null 2>&1 &
   pid=$!
-  # The files are done in order: a look at the last file's folder alone
-  # costs the run little, then one count confirms every variant.
+  # The files are done in order: a look at the last file's folder, with the
+  # shell's own glob and a wait on a pipe that never speaks (no process
+  # started per look, which on two cores would take time from the window),
+  # then one count confirms every variant.
   local last
   last=$(ls "$WORK/inputs" | tail -n 1)
-  local deadline=$((SECONDS + 300))
-  until [[ $(ls "$dir/$last (Hue)" 2>/dev/null | wc -l) -ge 2 ]] &&
-      (($(find "$dir" -mindepth 2 -type f 2>/dev/null | wc -l) >= FILES * 2)); do
+  local deadline=$((SECONDS + 300)) seen
+  while true; do
+    seen=("$dir/$last (Hue)"/*)
+    if ((${#seen[@]} >= 2)) && [[ -e ${seen[0]} ]] &&
+        (($(find "$dir" -mindepth 2 -type f 2>/dev/null | wc -l) >= FILES * 2)); then
+      break
+    fi
     if ((SECONDS > deadline)) || ! kill -0 "$pid" 2>/dev/null; then
       echo "many-files: the window did not write every variant" >&2
       kill "$pid" 2>/dev/null
       exit 1
     fi
-    sleep 0.02
+    read -r -t 0.01 -u 4 || true
   done
   end=$EPOCHREALTIME
   kill "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null || true
   python3 -c "print(f'{$end - $start:.4f}')"
 }
+
+# A pipe nothing is written to: reading it with a timeout is a pause that
+# starts no process.
+exec 4<> <(:)
 
 declare -A TIMES=([1]="" [2]="" [w1]="" [w2]="")
 for ((run = 1; run <= RUNS; ++run)); do

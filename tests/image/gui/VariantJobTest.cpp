@@ -355,8 +355,9 @@ TEST_F(VariantJobOnFiles, ConvertsWhatCouldBeReadOfATruncatedFile) {
 TEST(VariantJobWorkers, SeveralWorkersWriteTheSameFilesWithTheSameEvents) {
   // One file of every format, animations and icons with several entries
   // among them, between files that are skipped or read in part (the next
-  // file is loaded while the workers finish the one before); each run in a
-  // folder of its own.
+  // file is loaded while the workers finish the ones before); each run in a
+  // folder of its own. With one variant a file, several files are under way
+  // at once, and each holds its events until the files before it are done.
   const std::string data = TINTERY_TEST_DATA;
   std::string cut = tintery_test::bmp24Quadrants(16, 16);
   cut.resize(54 + 100);
@@ -368,12 +369,16 @@ TEST(VariantJobWorkers, SeveralWorkersWriteTheSameFilesWithTheSameEvents) {
       {"e.png", tintery_test::readRaw(data + "/png/wild/pil123p.png")},
       {"f.png", "no picture at all"},
       {"g.bmp", cut},
+      {"h.png", tintery_test::readRaw(data + "/png/wild/pil123p.png")},
+      {"i.bmp", tintery_test::bmp24Quadrants(3, 2)},
+      {"j.jpg", tintery_test::readRaw(data + "/jpeg/wild/hopper.jpg")},
+      {"k.bmp", tintery_test::bmp24Quadrants(40, 30)},
   };
   struct Run {
     std::vector<std::string> log;
     std::map<std::string, std::string> files;  // path below the folder -> bytes
   };
-  const auto runWith = [&](std::int32_t workers) {
+  const auto runWith = [&](std::int32_t workers, std::int32_t samples) {
     TempFolder folder;
     std::vector<std::u16string> queue;
     for (const auto& [name, bytes] : sources) {
@@ -384,7 +389,7 @@ TEST(VariantJobWorkers, SeveralWorkersWriteTheSameFilesWithTheSameEvents) {
     queue.insert(queue.begin() + 2, folder.at16("missing.gif"));
     auto setting = obtainOwned<HSVSetting>();
     setting->mode = Hue;
-    setting->numOfSamples = 6;
+    setting->numOfSamples = samples;
     setting->inMaximumRange = true;
     computeShifts(*setting);
     RecordingListener listener(folder.path());
@@ -399,15 +404,18 @@ TEST(VariantJobWorkers, SeveralWorkersWriteTheSameFilesWithTheSameEvents) {
     }
     return run;
   };
-  const Run one = runWith(1);
-  EXPECT_EQ(one.files.size(), 6u * 6u);
-  EXPECT_EQ(std::count_if(one.log.begin(), one.log.end(),
-                          [](const std::string& line) { return line.rfind("skipped", 0) == 0; }),
-            2);
-  for (const std::int32_t workers : {2, 3}) {
-    const Run several = runWith(workers);
-    EXPECT_EQ(several.log, one.log) << workers;
-    EXPECT_TRUE(several.files == one.files) << workers;
+  for (const std::int32_t samples : {6, 1}) {
+    const Run one = runWith(1, samples);
+    EXPECT_EQ(one.files.size(), 10u * static_cast<std::size_t>(samples)) << samples;
+    EXPECT_EQ(std::count_if(one.log.begin(), one.log.end(),
+                            [](const std::string& line) { return line.rfind("skipped", 0) == 0; }),
+              2)
+        << samples;
+    for (const std::int32_t workers : {2, 3}) {
+      const Run several = runWith(workers, samples);
+      EXPECT_EQ(several.log, one.log) << workers << " workers, " << samples << " variants";
+      EXPECT_TRUE(several.files == one.files) << workers << " workers, " << samples << " variants";
+    }
   }
 }
 

@@ -228,10 +228,7 @@ bool hasSupportedExtension(const file::IPath& path) {
 }
 
 VariantJob::VariantJob(const HSVSetting& setting, IVariantJobListener& listener)
-    : setting_(setting),
-      listener_(listener),
-      events_(std::make_unique<HeldEvents>(listener)),
-      workers_(std::make_unique<VariantWorkers>(1)) {}
+    : setting_(setting), listener_(listener), workers_(std::make_unique<VariantWorkers>(1)) {}
 
 VariantJob::~VariantJob() = default;
 
@@ -265,14 +262,23 @@ struct VariantJob::LoadedFile {
 // only `shifted`, `diskFull` and, under `lock`, `outcomes`, `finished` and
 // `pending`.
 struct VariantJob::FileRun {
+  explicit FileRun(IVariantJobListener& listener) : events(listener) {}
+
   LoadedFile file;
   VariantFolder folder;
+  // The file's own events: passed on while it is the oldest under way, held
+  // before.
+  HeldEvents events;
   std::int32_t count = 0;
   std::int32_t handedOver = 0;
+  // Set while its variants are still being handed over.
+  bool handing = true;
   // Whether the next file may be loaded while this one's variants are
   // written, and whether its variants may start before they are all done.
   bool overlap = false;
   bool pipeline = false;
+  // The memory it takes while under way.
+  std::int64_t footprint = 0;
   // Each worker's shifted pictures, kept for the whole file.
   std::vector<thread::Owned<BufferedImageSet>> shifted;
   std::vector<VariantOutcome> outcomes;
@@ -295,41 +301,25 @@ void VariantJob::run(const std::vector<std::u16string>& queue) {
       std::min<std::size_t>(queue.size(), std::numeric_limits<std::int32_t>::max()));
   LoadedFile file;
   if (fileCount > 0 && !isCancelled()) file = load(queue[0]);
-  // A file still being written while the next one starts.
-  std::unique_ptr<FileRun> earlier;
   for (std::int32_t i = 0; i < fileCount && !isCancelled(); ++i) {
-    // Finishes `earlier` unless this file's variants may run beside it.
-    std::unique_ptr<FileRun> current = startFile(file, i, fileCount, earlier);
+    const FileRun* current = startFile(file, i, fileCount);
+    // With one worker every variant is written by now. The file's pictures
+    // are let go before the next file is loaded.
+    if (current != nullptr && !current->overlap) finishUnderWay();
+    // Otherwise the next file is read while the workers write the variants.
     LoadedFile next;
-    const auto loadNext = [&] {
-      if (i + 1 < fileCount && !isCancelled()) next = load(queue[i + 1]);
-    };
-    if (current == nullptr) {
-      if (earlier != nullptr) finishFile(*earlier);
-      earlier.reset();
-      loadNext();
-    } else if (current->overlap) {
-      // The next file is read while the workers write this one's variants.
-      loadNext();
-      if (earlier != nullptr) finishFile(*earlier);
-      earlier.reset();
-      // Its variants may start before this file's are all written, or only
-      // after.
-      if (current->pipeline) {
-        earlier = std::move(current);
-      } else {
-        finishFile(*current);
-      }
+    if (i + 1 < fileCount && !isCancelled()) next = load(queue[i + 1]);
+    // A file whose variants may not run beside the next one's ends first;
+    // otherwise only the files already done end now, and the next file's
+    // variants join those still being written.
+    if (current != nullptr && !current->pipeline) {
+      finishUnderWay();
     } else {
-      // With one worker every variant is written by now. The file's
-      // pictures are let go before the next file is loaded.
-      finishFile(*current);
-      current.reset();
-      loadNext();
+      finishReady();
     }
     file = std::move(next);
   }
-  if (earlier != nullptr) finishFile(*earlier);
+  finishUnderWay();
   listener_.onStatus(PROCESS_STATUS_END, 0, 0, {});
 }
 
@@ -399,91 +389,100 @@ file::IFileOutputStream* VariantJob::openOutput(int folder, const std::string& n
   return stream;
 }
 
-void VariantJob::sendUpdate(std::int32_t fileCount, std::int32_t index, std::int32_t j,
-                            std::u16string_view name) {
+void VariantJob::sendUpdate(IVariantJobListener& events, std::int32_t fileCount, std::int32_t index,
+                            std::int32_t j, std::u16string_view name) {
   const std::int64_t m = setting_.shifts.getLength();
-  events_->onStatus(PROCESS_STATUS_UPDATE, saturate(fileCount * m), saturate(index * m + j), name);
+  events.onStatus(PROCESS_STATUS_UPDATE, saturate(fileCount * m), saturate(index * m + j), name);
 }
 
-std::int32_t VariantJob::workersFor(const BufferedImageSet& set, bool& overlap,
-                                    bool& pipeline) const {
+std::int32_t VariantJob::workersFor(const BufferedImageSet& set, bool& overlap, bool& pipeline,
+                                    std::int64_t& footprint) const {
   const std::int64_t perWorker = workingBytesOf(set);
   const std::int32_t workers = workers_->getCount();
   // Copies that are small together need no look at the machine, which costs
   // a few file reads per file: a batch of thousands of icons never asks.
-  // Two files under way at once (each worker's copies of both, and the next
-  // file loading) need about twice what one does.
+  // The file joins those under way when they, it and the next file loading
+  // beside them (taken to be as large again) fit together.
   constexpr std::int64_t ALWAYS_FITS = 64LL << 20;
   const std::int64_t oneFile = perWorker * (workers + 1);
-  if (memoryBudget_ <= 0 && oneFile <= ALWAYS_FITS) {
+  footprint = oneFile;
+  const std::int64_t together = underWayBytes_ + 2 * oneFile;
+  if (memoryBudget_ <= 0 && together <= ALWAYS_FITS) {
     overlap = workers > 1;
-    pipeline = overlap && 2 * oneFile <= ALWAYS_FITS;
+    pipeline = overlap;
     return workers;
   }
   const std::int64_t budget = memoryBudget_ > 0 ? memoryBudget_ : availableMemory();
   // Loading the next file beside the workers may take as much again; only
   // when the picture is small against what is free.
   overlap = workers > 1 && (budget < 0 || oneFile <= budget);
-  pipeline = overlap && budget >= 0 && 2 * oneFile <= budget;
+  pipeline = overlap && budget >= 0 && together <= budget;
   if (budget < 0) return workers;
   const std::int64_t fit = budget / std::max<std::int64_t>(perWorker, 1);
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(fit, 0, workers));
 }
 
-std::unique_ptr<VariantJob::FileRun> VariantJob::startFile(LoadedFile& file, std::int32_t index,
-                                                           std::int32_t fileCount,
-                                                           std::unique_ptr<FileRun>& earlier) {
-  // Until the earlier file has told its end, this one's events wait.
-  if (earlier != nullptr) events_->hold();
-  const auto finishEarlier = [&] {
-    if (earlier != nullptr) finishFile(*earlier);
-    earlier.reset();
-  };
+VariantJob::FileRun* VariantJob::startFile(LoadedFile& file, std::int32_t index,
+                                           std::int32_t fileCount) {
   const auto letGo = [&file] {
     file.set.reset();
     file.codec.reset();
   };
   const std::u16string_view entry = file.entry;
+  // A file that gives no variants is told after the files under way.
   if (file.skipped.has_value()) {
-    events_->onFileSkipped(entry, *file.skipped, file.detail);
+    finishUnderWay();
+    listener_.onFileSkipped(entry, *file.skipped, file.detail);
     return nullptr;
   }
 
   const PathWin& source = *file.source;
   const std::int32_t count = setting_.shifts.getLength();
   // Each worker needs a shifted copy of the picture: as many work at once
-  // as the memory free for them allows, at least one.
+  // as the memory free for them allows, at least one. A file that may not
+  // run beside the files under way waits for them, and has all the memory
+  // to itself then.
   bool overlap = false;
   bool pipeline = false;
-  const std::int32_t workers = workersFor(*file.set, overlap, pipeline);
+  std::int64_t footprint = 0;
+  std::int32_t workers = workersFor(*file.set, overlap, pipeline, footprint);
+  if (!pipeline && !underWay_.empty()) {
+    finishUnderWay();
+    workers = workersFor(*file.set, overlap, pipeline, footprint);
+  }
   if (workers < 1) {
-    events_->onFileSkipped(entry, SkipReason::NotEnoughMemory, {});
+    listener_.onFileSkipped(entry, SkipReason::NotEnoughMemory, {});
     letGo();
     return nullptr;
   }
-  if (!file.warning.empty()) events_->onFileWarning(entry, file.warning);
+
+  auto run = std::make_unique<FileRun>(listener_);
+  // Until the files before it have told their end, this one's events wait.
+  if (!underWay_.empty()) run->events.hold();
+  if (!file.warning.empty()) run->events.onFileWarning(entry, file.warning);
 
   const std::string wanted = str::utf16ToNative(std::u16string(source.getFileName()) +
                                                 std::u16string(folderSuffix(setting_.mode)));
   const std::string parent = outputFolder_.empty() ? file::win::folderOf(source.getNativePath())
                                                    : str::utf16ToNative(outputFolder_);
   if (dryRun_) {
+    // Nothing is ever under way in a dry run: the events go out at once.
     const std::u16string folder = str::nativeToUtf16(VariantFolder::firstFreePath(parent, wanted));
-    events_->onFolderCreated(folder);
+    listener_.onFolderCreated(folder);
     for (std::int32_t j = 0; j < count && !isCancelled(); ++j) {
-      sendUpdate(fileCount, index, j, source.getFileName());
-      events_->onVariantPlanned(variantFilePath(folder, source, setting_, j));
+      sendUpdate(listener_, fileCount, index, j, source.getFileName());
+      listener_.onVariantPlanned(variantFilePath(folder, source, setting_, j));
     }
-    events_->onFileDone(entry, folder, isCancelled() ? 0 : count, 0);
+    listener_.onFileDone(entry, folder, isCancelled() ? 0 : count, 0);
     letGo();
     return nullptr;
   }
-  // A file that may not run beside the earlier one waits for it.
-  if (!pipeline) finishEarlier();
 
-  auto run = std::make_unique<FileRun>();
   if (!run->folder.create(parent, wanted)) {
-    events_->onFileSkipped(entry, SkipReason::FolderNotCreated, systemReason(errno));
+    const int error = errno;
+    finishUnderWay();
+    run->events.release();
+    listener_.onFileSkipped(entry, SkipReason::FolderNotCreated, systemReason(error));
     letGo();
     return nullptr;
   }
@@ -491,9 +490,13 @@ std::unique_ptr<VariantJob::FileRun> VariantJob::startFile(LoadedFile& file, std
   run->count = count;
   run->overlap = overlap;
   run->pipeline = pipeline;
+  run->footprint = footprint;
   run->shifted.resize(static_cast<std::size_t>(workers_->getCount()));
   run->outcomes.resize(static_cast<std::size_t>(count));
   run->finished.resize(static_cast<std::size_t>(count), 0);
+  FileRun* const r = run.get();
+  underWay_.push_back(std::move(run));
+  underWayBytes_ += footprint;
 
   // Each worker shifts into pictures of its own and writes through its own
   // stream; the source set and codec are only read. Updates go out in
@@ -501,12 +504,12 @@ std::unique_ptr<VariantJob::FileRun> VariantJob::startFile(LoadedFile& file, std
   // every earlier variant is done. The folder, named with its first variant,
   // is announced when the file is done, so that the events are the same
   // whatever the number of workers.
-  FileRun* const r = run.get();
+  //
   // Small files' variants may wait in line, so that this thread goes on to
   // load the next file while the workers are busy.
   workers_->setLimit(workers, pipeline ? workers : 0);
   for (std::int32_t j = 0; j < count && !isCancelled() && !r->diskFull.load(); ++j) {
-    sendUpdate(fileCount, index, j, r->file.source->getFileName());
+    sendUpdate(r->events, fileCount, index, j, r->file.source->getFileName());
     {
       std::lock_guard<std::mutex> lock(r->lock);
       ++r->pending;
@@ -529,17 +532,14 @@ std::unique_ptr<VariantJob::FileRun> VariantJob::startFile(LoadedFile& file, std
       r->changed.notify_all();
     });
     ++r->handedOver;
-    reportFinished(*r, *events_);
-    // The earlier file ends as soon as its last variant is done.
-    if (earlier != nullptr) {
-      reportFinished(*earlier, listener_);
-      if (earlier->reported == earlier->handedOver) finishEarlier();
-    }
+    // Earlier files end as soon as their last variant is done.
+    finishReady();
   }
-  return run;
+  r->handing = false;
+  return r;
 }
 
-void VariantJob::reportFinished(FileRun& run, IVariantJobListener& events) {
+void VariantJob::reportFinished(FileRun& run) {
   while (run.reported < run.count) {
     {
       std::lock_guard<std::mutex> lock(run.lock);
@@ -554,7 +554,7 @@ void VariantJob::reportFinished(FileRun& run, IVariantJobListener& events) {
       // fail the same way.
       const bool full = isDiskFull(outcome.error);
       if (!full || !run.diskFullReported) {
-        events.onVariantFailed(outcome.target, outcome.failure, outcome.error);
+        run.events.onVariantFailed(outcome.target, outcome.failure, outcome.error);
       }
       run.diskFullReported = run.diskFullReported || full;
     }
@@ -562,7 +562,22 @@ void VariantJob::reportFinished(FileRun& run, IVariantJobListener& events) {
   }
 }
 
-void VariantJob::finishFile(FileRun& run) {
+void VariantJob::finishReady() {
+  while (!underWay_.empty()) {
+    FileRun& oldest = *underWay_.front();
+    reportFinished(oldest);
+    if (oldest.handing || oldest.reported < oldest.handedOver) return;
+    finishOldest();
+  }
+}
+
+void VariantJob::finishUnderWay() {
+  while (!underWay_.empty())
+    finishOldest();
+}
+
+void VariantJob::finishOldest() {
+  FileRun& run = *underWay_.front();
   {
     std::unique_lock<std::mutex> lock(run.lock);
     run.changed.wait(lock, [&run] { return run.pending == 0; });
@@ -573,17 +588,17 @@ void VariantJob::finishFile(FileRun& run) {
     }
   }
   // This is the oldest file under way: its events go out as they come.
-  reportFinished(run, listener_);
+  reportFinished(run);
   run.shifted.clear();
   // A folder that got no variant (every write failed, or the run was
   // cancelled first) never took its name and goes again now.
   const std::u16string folderPath = str::nativeToUtf16(run.folder.path());
-  if (run.written > 0) listener_.onFolderCreated(folderPath);
-  listener_.onFileDone(run.file.entry, folderPath, run.written, run.failed);
-  run.file.set.reset();
-  run.file.codec.reset();
+  if (run.written > 0) run.events.onFolderCreated(folderPath);
+  run.events.onFileDone(run.file.entry, folderPath, run.written, run.failed);
+  underWayBytes_ -= run.footprint;
+  underWay_.pop_front();
   // The next file's events, kept while this one was being written.
-  events_->release();
+  if (!underWay_.empty()) underWay_.front()->events.release();
 }
 
 VariantJob::VariantOutcome VariantJob::writeVariant(IEncodedImage& codec,

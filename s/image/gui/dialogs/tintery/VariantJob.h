@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,7 +23,6 @@ class BufferedImageSet;
 
 namespace s::image::gui::dialogs::tintery {
 
-class HeldEvents;
 class HSVSetting;
 class VariantFolder;
 class VariantWorkers;
@@ -188,23 +188,26 @@ class VariantJob {
   // A file whose variants have been handed to the workers.
   struct FileRun;
   // Checks, reads and decodes a queued file. Calls no listener, so that the
-  // next file can be loaded while the workers write the variants of the one
-  // before it, and its events still come after that file's.
+  // next file can be loaded while the workers write the variants of the ones
+  // before it, and its events still come after theirs.
   LoadedFile load(std::u16string_view entry) const;
   // Queue entry `index` of `fileCount`, loaded by `load`: reports it and
-  // hands its variants to the workers. Returns the file's run, or null when
-  // it has no variants under way (skipped, or a dry run). While it hands
-  // variants over, reports what `earlier` (a file still being written, or
-  // null) has finished, and finishes `earlier` once it is done.
-  std::unique_ptr<FileRun> startFile(LoadedFile& file, std::int32_t index, std::int32_t fileCount,
-                                     std::unique_ptr<FileRun>& earlier);
+  // hands its variants to the workers, after the files still under way when
+  // they may run beside them. Returns the file's run, now the newest under
+  // way, or null when it has no variants under way (skipped, or a dry run).
+  FileRun* startFile(LoadedFile& file, std::int32_t index, std::int32_t fileCount);
   // Reports the variants of `run` that are done, in order, up to the first
   // that is not.
-  void reportFinished(FileRun& run, IVariantJobListener& events);
-  // Waits for the variants of `run`, reports the rest of them and the file's
-  // end, and lets its pictures go; then passes on the held events of the
-  // file after it.
-  void finishFile(FileRun& run);
+  void reportFinished(FileRun& run);
+  // Finishes the oldest files under way whose variants are all done, without
+  // waiting for any.
+  void finishReady();
+  // Waits for every file under way and finishes each in turn.
+  void finishUnderWay();
+  // Waits for the variants of the oldest file under way, reports the rest
+  // of them and the file's end, and lets its pictures go; the file after it
+  // becomes the oldest and passes on the events it held.
+  void finishOldest();
   // What became of one variant file.
   struct VariantOutcome {
     std::u16string target;
@@ -217,9 +220,11 @@ class VariantJob {
   };
   // How many workers may shift `set` at once within the memory budget (0:
   // not even one), and whether the next file may be loaded meanwhile.
-  // `pipeline`: whether its variants may also start while those of the file
-  // before it are still being written.
-  std::int32_t workersFor(const win::BufferedImageSet& set, bool& overlap, bool& pipeline) const;
+  // `pipeline`: whether its variants may also start while those of the
+  // files under way are still being written. `footprint`: the memory the
+  // file takes while under way.
+  std::int32_t workersFor(const win::BufferedImageSet& set, bool& overlap, bool& pipeline,
+                          std::int64_t& footprint) const;
   // Writes variant j of the decoded set through the shifted pictures of the
   // worker that runs it; touches neither the listener nor the shared set.
   // `transparent` says per entry whether the source has pixels that are not
@@ -228,14 +233,16 @@ class VariantJob {
                               const std::vector<char>& transparent, const file::IPath& source,
                               VariantFolder& folder, std::int32_t j,
                               thread::Owned<win::BufferedImageSet>& shifted);
-  void sendUpdate(std::int32_t fileCount, std::int32_t index, std::int32_t j,
-                  std::u16string_view name);
+  void sendUpdate(IVariantJobListener& events, std::int32_t fileCount, std::int32_t index,
+                  std::int32_t j, std::u16string_view name);
 
   const HSVSetting& setting_;
   IVariantJobListener& listener_;
-  // The events of the file being started, held while the file before it is
-  // still being written.
-  std::unique_ptr<HeldEvents> events_;
+  // The files whose variants are being written, oldest first, and the
+  // memory they take together. Only the oldest passes its events on; each
+  // later one holds them until the files before it have told their end.
+  std::deque<std::unique_ptr<FileRun>> underWay_;
+  std::int64_t underWayBytes_ = 0;
   std::atomic<bool> cancelled_{false};
   std::unique_ptr<VariantWorkers> workers_;
   std::u16string outputFolder_;
