@@ -376,9 +376,13 @@ VariantJob::LoadedFile VariantJob::load(std::u16string_view entry) const {
     return skip(SkipReason::Damaged, problem.empty() ? "nothing could be decoded" : problem);
   }
   file.warning = problem;
+  // A JPEG file holds no transparency; other pictures are looked at.
+  const bool opaqueFormat = std::u16string_view(format) == FORMAT_JPG;
   file.transparent.resize(static_cast<std::size_t>(file.set->getCount()));
-  for (std::int32_t e = 0; e < file.set->getCount(); ++e)
-    file.transparent[static_cast<std::size_t>(e)] = file.set->get(e)->anyTransparentPixel() ? 1 : 0;
+  for (std::int32_t e = 0; e < file.set->getCount(); ++e) {
+    file.transparent[static_cast<std::size_t>(e)] =
+        !opaqueFormat && file.set->get(e)->anyTransparentPixel() ? 1 : 0;
+  }
   return file;
 }
 
