@@ -33,6 +33,12 @@ class IEncodedImage : public IImage {
   virtual win::BufferedImage* decodeImage(std::int32_t index, IBufferedImage* target) = 0;
   // Every picture as a new set the caller owns (empty when nothing decodes).
   virtual win::BufferedImageSet* decode(std::int32_t index) = 0;
+  // The same for a caller that needs this object's picture no more: a
+  // format whose store already has the pictures' layout hands its memory
+  // over instead of copying it, and holds no picture afterwards (what it
+  // read beside the pixels, such as metadata segments, stays, so that
+  // encodeLike and the like still carry it). Others decode as decode() does.
+  virtual win::BufferedImageSet* takeDecoded(std::int32_t index) { return decode(index); }
   // Writes the file format; false when the stream did not take every byte.
   virtual bool write(io::IOutputStream& stream) = 0;
   // Reads the file format, replacing the content. False when nothing usable
@@ -56,10 +62,10 @@ class IEncodedImage : public IImage {
   virtual IEncodedImage* encodeLike(IBufferedImage* image) = 0;
   virtual bool find(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel,
                     std::int32_t& index) = 0;
-  virtual bool findNearestDepth(std::int32_t width, std::int32_t height,
-                                std::int32_t bitsPerPixel, std::int32_t& index) = 0;
-  virtual bool findNearestSize(std::int32_t width, std::int32_t height,
-                               std::int32_t bitsPerPixel, std::int32_t& index) = 0;
+  virtual bool findNearestDepth(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel,
+                                std::int32_t& index) = 0;
+  virtual bool findNearestSize(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel,
+                               std::int32_t& index) = 0;
 
   // What was wrong with the last file read, in a few words for the person
   // who gave it ("truncated pixel data", "unsupported compression"); empty

@@ -40,6 +40,22 @@ BufferedImage* BufferedImage::create(std::int32_t width, std::int32_t height) {
   return image;
 }
 
+BufferedImage* BufferedImage::adopt(Bitmap* store) {
+  if (store == nullptr) return nullptr;
+  const std::int32_t width = store->getWidth();
+  const std::int32_t height = store->getHeight();
+  BufferedImage* image = nullptr;
+  if (store->getBits() != nullptr && store->isDirect32() && width > 0 && height > 0)
+    image = obtain();
+  if (image == nullptr) {
+    store->recycle();
+    return nullptr;
+  }
+  image->setStore(store, width, height);
+  image->setSize(width, height);
+  return image;
+}
+
 void BufferedImage::clear() {
   if (store_ != nullptr) store_->recycle();
   store_ = nullptr;

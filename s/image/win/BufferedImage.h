@@ -48,6 +48,11 @@ class BufferedImage final : public thread::PooledObject<BufferedImage, IBuffered
   // A pooled buffer allocated to width x height (null when memory cannot be
   // had); the caller recycles it.
   static BufferedImage* create(std::int32_t width, std::int32_t height);
+  // A pooled picture over the memory of a 32-bit Bitmap without alpha masks
+  // (rows bottom-up, four bytes a pixel), which it takes over: the picture
+  // recycles the store. Null, and the store recycled, when it holds no
+  // pixels or has another layout.
+  static BufferedImage* adopt(bmp::win::Bitmap* store);
 
   void clear() override;
 

@@ -803,4 +803,42 @@ TEST(JpegMetadata, ColourProfilesAfterTheFrameHeaderSurviveInTheVariants) {
   }
 }
 
+TEST(JpegRead, TakingTheDecodedPictureGivesTheSamePixelsAndKeepsTheSegments) {
+  // Colour, grey, four-channel and cut files: the picture handed over is
+  // the one decode() copies, opaque; the codec holds no picture afterwards,
+  // and its variants still carry the source's Exif block.
+  for (const char* name : {"hopper.jpg", "hopper_gray.jpg", "pil_sample_cmyk.jpg",
+                           "truncated_jpeg.jpg", "orientation_rectangle.jpg"}) {
+    const std::vector<std::uint8_t> source = fileBytes(WILD + name);
+    auto jpeg = readJpeg(source);
+    auto copied = own(jpeg->decode(0));
+    const auto variantBytes = [&](BufferedImageSet& set) {
+      auto variant = own(jpeg->encodeSetLike(&set));
+      EXPECT_NE(variant, nullptr) << name;
+      return variant != nullptr ? written(*static_cast<Jpeg*>(variant.get()))
+                                : std::vector<std::uint8_t>{};
+    };
+    const std::vector<std::uint8_t> before = variantBytes(*copied);
+    auto taken = own(jpeg->takeDecoded(0));
+    ASSERT_EQ(copied->getCount(), 1) << name;
+    ASSERT_EQ(taken->getCount(), 1) << name;
+    BufferedImage& picture = *taken->get(0);
+    EXPECT_EQ(picture.getWidth(), copied->get(0)->getWidth()) << name;
+    EXPECT_EQ(picture.getHeight(), copied->get(0)->getHeight()) << name;
+    EXPECT_EQ(differenceOf(picture, *copied->get(0)).largest, 0) << name;
+    EXPECT_FALSE(picture.hasAlpha()) << name;
+    EXPECT_FALSE(picture.anyTransparentPixel()) << name;
+    EXPECT_EQ(taken->getBitsPerPixel(0), copied->getBitsPerPixel(0)) << name;
+    EXPECT_EQ(jpeg->getWidth(), 0) << name;
+    EXPECT_EQ(own(jpeg->decode(0))->getCount(), 0) << name;
+
+    const std::vector<std::uint8_t> after = variantBytes(*taken);
+    EXPECT_FALSE(after.empty()) << name;
+    EXPECT_TRUE(after == before) << name;
+    EXPECT_EQ(segmentsWithMarker(after, 0xE1).size(),
+              segmentsWithMarker(source, 0xE1).empty() ? 0u : 1u)
+        << name;
+  }
+}
+
 }  // namespace

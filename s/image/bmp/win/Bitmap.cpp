@@ -6,8 +6,6 @@
 #include <cstring>
 #include <vector>
 
-#include <sys/mman.h>
-
 #include "s/image/ImageLimits.h"
 #include "s/image/bmp/EncodeSetting.h"
 #include "s/image/filters/reduction/Quantizer.h"
@@ -43,25 +41,6 @@ struct Channel {
     return static_cast<std::uint8_t>((std::uint64_t{value} * 255 + maximum / 2) / maximum);
   }
 };
-
-// A large picture's memory is touched page by page as it is first written:
-// in 2 MB pages instead of 4 KB ones that is a few hundred times fewer
-// faults, and fewer address-translation misses when the picture is read
-// again. The whole 2 MB blocks inside the buffer are offered to the kernel
-// as such; where it has none (or does not do this), nothing changes.
-void preferLargePages(void* memory, std::size_t bytes) {
-#ifdef MADV_HUGEPAGE
-  constexpr std::uintptr_t LARGE_PAGE = 2u << 20;
-  if (bytes < 4 * LARGE_PAGE) return;
-  const auto start = reinterpret_cast<std::uintptr_t>(memory);
-  const std::uintptr_t first = (start + LARGE_PAGE - 1) & ~(LARGE_PAGE - 1);
-  const std::uintptr_t end = (start + bytes) & ~(LARGE_PAGE - 1);
-  if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
-#else
-  (void)memory;
-  (void)bytes;
-#endif
-}
 
 // Masks used when a 16-bit picture names none: 5 bits per channel.
 constexpr std::array<std::uint32_t, 4> DEFAULT16_MASKS = {0x7C00, 0x03E0, 0x001F, 0};
@@ -113,7 +92,6 @@ bool Bitmap::allocateBits() {
   const std::int64_t bytes = stride_ * info_.biHeight;
   if (bytes <= 0) return false;
   bits_ = static_cast<std::uint8_t*>(std::calloc(static_cast<std::size_t>(bytes), 1));
-  if (bits_ != nullptr) preferLargePages(bits_, static_cast<std::size_t>(bytes));
   return bits_ != nullptr;
 }
 

@@ -6,7 +6,6 @@
 #include "s/image/jpg/EncodeSetting.h"
 #include "s/image/win/BufferedImage.h"
 #include "s/image/win/BufferedImageSet.h"
-#include "s/image/win/PixelRows.h"
 
 namespace s::image::jpg::win {
 
@@ -16,11 +15,16 @@ using image::win::BufferedImageSet;
 
 namespace {
 
-// The colour bytes of a 32-bit picture into a 24-bit one of the same size.
+// The colour bytes of a picture into the store of the same size, opaque.
 void copyColours(BufferedImage& from, Bitmap& to) {
   const std::int32_t width = from.getWidth();
-  for (std::int32_t y = 0; y < from.getHeight(); ++y)
-    image::win::packBgraToBgr(from.getRow(y), to.getRow(y), width);
+  for (std::int32_t y = 0; y < from.getHeight(); ++y) {
+    const std::uint8_t* in = from.getRow(y);
+    std::uint8_t* out = to.getRow(y);
+    std::memcpy(out, in, static_cast<std::size_t>(width) * 4);
+    for (std::int32_t x = 0; x < width; ++x)
+      out[x * 4 + 3] = 255;
+  }
 }
 
 }  // namespace
@@ -53,7 +57,7 @@ std::uint8_t* Jpeg::getRow(std::int32_t y) {
 }
 
 bool Jpeg::allocate(std::int32_t width, std::int32_t height) {
-  return store_ != nullptr && store_->createBitmap(width, height, 24);
+  return store_ != nullptr && store_->createBitmap(width, height, 32);
 }
 
 BufferedImage* Jpeg::decodeImage(std::int32_t index, IBufferedImage* target) {
@@ -64,6 +68,22 @@ BufferedImageSet* Jpeg::decode(std::int32_t) {
   BufferedImageSet* set = BufferedImageSet::obtain();
   if (set == nullptr) return nullptr;
   if (BufferedImage* picture = decodeImage(0, nullptr)) set->add(picture, 24, 0, 0);
+  return set;
+}
+
+BufferedImageSet* Jpeg::takeDecoded(std::int32_t index) {
+  if (store_ == nullptr || store_->getBits() == nullptr) return decode(index);
+  Bitmap* empty = Bitmap::obtain();
+  if (empty == nullptr) return decode(index);
+  BufferedImageSet* set = BufferedImageSet::obtain();
+  if (set == nullptr) {
+    empty->recycle();
+    return nullptr;
+  }
+  // The store's rows are the picture's: it takes them over, opaque.
+  BufferedImage* picture = BufferedImage::adopt(store_);
+  store_ = empty;
+  if (picture != nullptr) set->add(picture, 24, 0, 0);
   return set;
 }
 

@@ -14,8 +14,10 @@ class Bitmap;
 
 namespace s::image::jpg::win {
 
-// JPEG files through libjpeg. The picture is held in a 24-bit Bitmap (blue,
-// green, red), rows addressed top to bottom.
+// JPEG files through libjpeg. The picture is held in a 32-bit Bitmap (blue,
+// green, red and an opaque 255: the program's own pixel layout, so that a
+// decoded file's pixels can become a picture without a copy, see
+// takeDecoded), rows addressed top to bottom.
 //
 // Reading takes any file libjpeg decodes: grey, YCbCr/RGB, CMYK and YCCK
 // (the four-channel files scaled by their fourth sample). A file cut short
@@ -47,6 +49,9 @@ class Jpeg final : public thread::PooledObject<Jpeg, SinglePictureImage<IJpeg>> 
   const char16_t* getExtension() const override { return u".jpg"; }
   image::win::BufferedImage* decodeImage(std::int32_t index, IBufferedImage* target) override;
   image::win::BufferedImageSet* decode(std::int32_t index) override;
+  // Hands the store over to the picture: no copy of the decoded pixels is
+  // made, and the object holds no picture afterwards.
+  image::win::BufferedImageSet* takeDecoded(std::int32_t index) override;
   bool write(io::IOutputStream& stream) override;
   bool read(io::IInputStream& stream) override;
   IEncodedImage* encodeLike(IBufferedImage* image) override;
@@ -59,7 +64,8 @@ class Jpeg final : public thread::PooledObject<Jpeg, SinglePictureImage<IJpeg>> 
   const MarkerSegments& getSegments() const override { return segments_; }
   MarkerSegments& getSegments() override { return segments_; }
 
-  // Row y of the pixel store (0 = top), three bytes per pixel.
+  // Row y of the pixel store (0 = top), four bytes per pixel (the fourth
+  // 255).
   std::uint8_t* getRow(std::int32_t y);
 
   // Writes what encodeLike(image) and then write() would, byte for byte,

@@ -20,25 +20,30 @@ namespace s::image::jpg::win {
 
 namespace {
 
-// One row of library samples into blue-green-red pixels. Four-channel
+// One row of library samples into blue-green-red pixels with an opaque
+// fourth byte. Four-channel
 // files (CMYK, YCCK) come out of the library with Adobe's inverted samples:
 // each of the first three is scaled by the fourth. One or two channels are
 // grey (a second channel is ignored); three or more are red, green, blue.
 void convertRow(const JSAMPLE* in, int components, std::int32_t width, std::uint8_t* out) {
   if (components == 4) {
-    for (std::int32_t x = 0; x < width; ++x, in += 4, out += 3) {
+    for (std::int32_t x = 0; x < width; ++x, in += 4, out += 4) {
       out[0] = static_cast<std::uint8_t>(in[2] * in[3] / 255);
       out[1] = static_cast<std::uint8_t>(in[1] * in[3] / 255);
       out[2] = static_cast<std::uint8_t>(in[0] * in[3] / 255);
+      out[3] = 255;
     }
   } else if (components < 3) {
-    for (std::int32_t x = 0; x < width; ++x, in += components, out += 3)
+    for (std::int32_t x = 0; x < width; ++x, in += components, out += 4) {
       out[0] = out[1] = out[2] = in[0];
+      out[3] = 255;
+    }
   } else {
-    for (std::int32_t x = 0; x < width; ++x, in += components, out += 3) {
+    for (std::int32_t x = 0; x < width; ++x, in += components, out += 4) {
       out[0] = in[2];
       out[1] = in[1];
       out[2] = in[0];
+      out[3] = 255;
     }
   }
 }
@@ -181,10 +186,10 @@ bool Jpeg::read(io::IInputStream& stream) {
       return false;
     }
   }
-  // Colour files come out of the library in the store's own blue-green-red
-  // order, straight into its rows.
+  // Colour files come out of the library in the store's own layout (blue,
+  // green, red, and 255 in the fourth byte), straight into its rows.
   const bool direct = info.out_color_space == JCS_RGB;
-  if (direct) info.out_color_space = JCS_EXT_BGR;
+  if (direct) info.out_color_space = JCS_EXT_BGRA;
 
   // Files of several scans are read whole here, before the picture is
   // allocated; a single scan is read row by row below.
@@ -274,12 +279,10 @@ bool Jpeg::compress(io::IOutputStream& stream, image::win::BufferedImage* pictur
   useOutputStream(&info, stream);
   info.image_width = static_cast<JDIMENSION>(width);
   info.image_height = static_cast<JDIMENSION>(height);
-  // The library reads blue-green-red rows as they are: the store's three
-  // bytes per pixel, or four (a picture's or a strip's) with the fourth
-  // skipped. All give the same samples, hence the same file.
-  const bool fourBytes = picture != nullptr || fill != nullptr;
-  info.input_components = fourBytes ? 4 : 3;
-  info.in_color_space = fourBytes ? JCS_EXT_BGRX : JCS_EXT_BGR;
+  // The library reads the blue-green-red rows as they are, four bytes per
+  // pixel (the store's, a picture's or a strip's) with the fourth skipped.
+  info.input_components = 4;
+  info.in_color_space = JCS_EXT_BGRX;
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, quality, TRUE);
   jpeg_start_compress(&info, TRUE);

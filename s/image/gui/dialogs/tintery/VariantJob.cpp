@@ -363,7 +363,8 @@ VariantJob::LoadedFile VariantJob::load(std::u16string_view entry) const {
   if (file.codec == nullptr) return skip(SkipReason::NoCodec, str::utf16ToUtf8(format));
   // A failed load still leaves whatever part of the file could be read.
   file.codec->loadFromFile(*file.source);
-  file.set = thread::own(file.codec->decode(0));
+  // The codec's picture is not needed again: it may hand its memory over.
+  file.set = thread::own(file.codec->takeDecoded(0));
   if (file.set != nullptr && file.set->isAnimated()) {
     // Full frames, so that each frame is shifted as it is shown.
     BufferedImageSet* coalesced = file.set->coalesce();
