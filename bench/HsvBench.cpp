@@ -103,6 +103,36 @@ void StripsForTheEncoder(benchmark::State& state) {
   reportRate(state);
 }
 
+// The same from the picture's prepared terms (HsvShifter::prepare, done once
+// per file and left out here), as a JPEG file's variants are written where
+// the vector unit has both steps. Argument 1 as above.
+void PreparedStripsForTheEncoder(benchmark::State& state) {
+  using s::image::filters::colors::HsvShifter;
+  if (!HsvShifter::hasPreparedKernels()) {
+    state.SkipWithError("no vector unit for the prepared terms");
+    return;
+  }
+  BufferedImage* source = picture(state);
+  std::vector<std::uint8_t> terms(static_cast<std::size_t>(WIDTH) * HEIGHT * 4);
+  for (int y = 0; y < HEIGHT; ++y)
+    HsvShifter::prepare(source->getRow(y), terms.data() + std::size_t{4} * WIDTH * y, WIDTH);
+  constexpr int STRIP = 16;
+  std::vector<std::uint8_t> strip(static_cast<std::size_t>(WIDTH) * 4 * STRIP);
+  const bool hueOnly = state.range(1) == 0;
+  const HsvShifter shifter(147, hueOnly ? 0 : -20, hueOnly ? 0 : 15);
+  for (auto _ : state) {
+    for (int y = 0; y < HEIGHT; y += STRIP) {
+      for (int r = 0; r < STRIP && y + r < HEIGHT; ++r) {
+        shifter.runPrepared(terms.data() + std::size_t{4} * WIDTH * (y + r),
+                            strip.data() + r * WIDTH * 4, WIDTH);
+      }
+      benchmark::DoNotOptimize(strip.data());
+      benchmark::ClobberMemory();
+    }
+  }
+  reportRate(state);
+}
+
 // The filter's portable loop alone, as on processors without a vector unit.
 void PortableLoop(benchmark::State& state) {
   BufferedImage* source = picture(state);
@@ -138,6 +168,13 @@ void PlainRule(benchmark::State& state) {
 // Argument 0: the photograph-like picture; 1: random colours.
 BENCHMARK(FilterHsv)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(StripsForTheEncoder)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+BENCHMARK(PreparedStripsForTheEncoder)
     ->Args({0, 0})
     ->Args({0, 1})
     ->Args({1, 0})

@@ -29,7 +29,8 @@ void PrintTo(const Shift& s, std::ostream* os) {
 
 // Every opaque RGB colour, one row of 4096 pixels at a time, through every
 // implementation of the filter (the one the program picks, each vector
-// kernel the processor has, and the portable loop) and the plain rule.
+// kernel the processor has, and the portable loop; and the two-step road
+// through the prepared terms, vector and portable) and the plain rule.
 class HsvColourCube : public testing::TestWithParam<Shift> {};
 
 TEST_P(HsvColourCube, EqualsThePlainRuleForEveryOpaqueColour) {
@@ -38,6 +39,8 @@ TEST_P(HsvColourCube, EqualsThePlainRuleForEveryOpaqueColour) {
   constexpr int ROW = 4096;
   std::vector<std::uint8_t> in(ROW * 4), fast(ROW * 4), portable(ROW * 4);
   std::vector<std::uint8_t> avx2(ROW * 4), avx512(ROW * 4), avx512Fp16(ROW * 4);
+  std::vector<std::uint8_t> terms(ROW * 4), termsPortable(ROW * 4);
+  std::vector<std::uint8_t> prepared(ROW * 4), preparedPortable(ROW * 4);
   const HsvShifter::Tables& tables = shifter.tables();
   long mismatches = 0;
   for (std::uint32_t base = 0; base < (1u << 24); base += ROW) {
@@ -58,6 +61,14 @@ TEST_P(HsvColourCube, EqualsThePlainRuleForEveryOpaqueColour) {
     shiftPixelsAvx2(tables, in.data(), avx2.data(), ROW);
     shiftPixelsAvx512(tables, in.data(), avx512.data(), ROW);
     shiftPixelsAvx512Fp16(tables, in.data(), avx512Fp16.data(), ROW);
+    HsvShifter::prepare(in.data(), terms.data(), ROW);
+    shifter.runPrepared(terms.data(), prepared.data(), ROW);
+    HsvShifter::preparePortable(in.data(), termsPortable.data(), ROW);
+    shifter.runPreparedPortable(termsPortable.data(), preparedPortable.data(), ROW);
+    if (terms != termsPortable && ++mismatches <= 5) {
+      ADD_FAILURE() << "prepared terms differ from the portable ones from colour 0x" << std::hex
+                    << base;
+    }
     for (int i = 0; i < ROW; ++i) {
       std::uint8_t* expected = &in[i * 4];
       plainHsvPixel(expected, shift.dh, shift.ds, shift.dv);
@@ -66,11 +77,16 @@ TEST_P(HsvColourCube, EqualsThePlainRuleForEveryOpaqueColour) {
       const bool avx2Wrong = std::memcmp(expected, &avx2[i * 4], 4) != 0;
       const bool avx512Wrong = std::memcmp(expected, &avx512[i * 4], 4) != 0;
       const bool avx512Fp16Wrong = std::memcmp(expected, &avx512Fp16[i * 4], 4) != 0;
-      if ((fastWrong || portableWrong || avx2Wrong || avx512Wrong || avx512Fp16Wrong) &&
+      const bool preparedWrong = std::memcmp(expected, &prepared[i * 4], 4) != 0;
+      const bool preparedPortableWrong = std::memcmp(expected, &preparedPortable[i * 4], 4) != 0;
+      if ((fastWrong || portableWrong || avx2Wrong || avx512Wrong || avx512Fp16Wrong ||
+           preparedWrong || preparedPortableWrong) &&
           ++mismatches <= 5) {
         ADD_FAILURE() << "colour 0x" << std::hex << base + i << (fastWrong ? " fast" : "")
                       << (portableWrong ? " portable" : "") << (avx2Wrong ? " avx2" : "")
-                      << (avx512Wrong ? " avx512" : "") << (avx512Fp16Wrong ? " avx512fp16" : "");
+                      << (avx512Wrong ? " avx512" : "") << (avx512Fp16Wrong ? " avx512fp16" : "")
+                      << (preparedWrong ? " prepared" : "")
+                      << (preparedPortableWrong ? " prepared portable" : "");
       }
     }
   }
@@ -171,8 +187,17 @@ TEST(Hsv, WorksInPlaceOnAnyLength) {
     std::vector<std::uint8_t> expected = pixels;
     for (std::size_t i = 0; i < expected.size(); i += 4)
       plainHsvPixel(&expected[i], 200, -30, 40);
+    std::vector<std::uint8_t> terms = pixels;
     HsvShifter(200, -30, 40).run(pixels.data(), pixels.data(), length);
     EXPECT_EQ(pixels, expected) << length;
+    // The two steps too, for the opaque colours (alpha 255 out).
+    HsvShifter::prepare(terms.data(), terms.data(), length);
+    HsvShifter(200, -30, 40).runPrepared(terms.data(), terms.data(), length);
+    for (int i = 0; i < length; ++i) {
+      if (colours[i % 3][3] == 255) {
+        EXPECT_EQ(std::memcmp(&terms[i * 4], &expected[i * 4], 4), 0) << length << " " << i;
+      }
+    }
   }
 }
 

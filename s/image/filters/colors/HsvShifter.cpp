@@ -73,6 +73,66 @@ void HsvShifter::runStreaming(const std::uint8_t* in, std::uint8_t* out, std::in
   run(in + done * 4, out + done * 4, count - done);
 }
 
+void HsvShifter::prepare(const std::uint8_t* in, std::uint8_t* out, std::int32_t count) {
+  const std::int32_t done = preparePixelsWide(in, out, count);
+  preparePortable(in + done * 4, out + done * 4, count - done);
+}
+
+void HsvShifter::runPrepared(const std::uint8_t* prepared, std::uint8_t* out,
+                             std::int32_t count) const {
+  const std::int32_t done = shiftPreparedWide(tables_, prepared, out, count);
+  runPreparedPortable(prepared + done * 4, out + done * 4, count - done);
+}
+
+bool HsvShifter::hasPreparedKernels() {
+  return colors::hasPreparedKernels();
+}
+
+void HsvShifter::preparePortable(const std::uint8_t* in, std::uint8_t* out, std::int32_t count) {
+  for (std::int32_t i = 0; i < count; ++i, in += 4, out += 4) {
+    const std::uint32_t b = in[0], g = in[1], r = in[2];
+    const std::uint32_t max = std::max(r, std::max(g, b));
+    const std::uint32_t delta = max - std::min(r, std::min(g, b));
+    const std::uint32_t saturation = max == 0 ? 0 : delta * 100 / max;
+    // The hue as the one-step rule has it (see runPortable); 0 for grey.
+    std::uint32_t h = 0;
+    if (delta == 0) {
+      h = 0;
+    } else if (r == max) {
+      h = g >= b ? (g - b) * 60 / delta : 360 - (b - g) * 60 / delta;
+    } else if (g == max) {
+      h = (b + 2 * delta - r) * 60 / delta;
+    } else {
+      h = (r + 4 * delta - g) * 60 / delta;
+    }
+    const std::uint32_t terms = max | saturation << 8 | h << 16;
+    std::memcpy(out, &terms, 4);
+  }
+}
+
+void HsvShifter::runPreparedPortable(const std::uint8_t* prepared, std::uint8_t* out,
+                                     std::int32_t count) const {
+  const Tables& t = tables_;
+  for (std::int32_t i = 0; i < count; ++i, prepared += 4, out += 4) {
+    std::uint32_t terms;
+    std::memcpy(&terms, prepared, 4);
+    const std::uint32_t v = t.value[terms & 0xFF];
+    const std::uint32_t s = t.saturation[std::min<std::uint32_t>((terms >> 8) & 0xFF, 100)];
+    std::uint32_t colour = v * 0x010101;  // grey
+    if (s != 0) {
+      const std::uint32_t step = t.hue[std::min<std::uint32_t>(terms >> 16, 360)];
+      const std::uint32_t m = (100 - s) * v / 100;
+      const std::uint32_t f = (step & 0xFF) * (v - m) / 60;
+      const std::uint32_t choices = v | m << 8 | (m + f) << 16 | (v - f) << 24;
+      colour = ((choices >> (step >> 24)) & 0xFF) |
+               ((choices >> ((step >> 16) & 0xFF)) & 0xFF) << 8 |
+               ((choices >> ((step >> 8) & 0xFF)) & 0xFF) << 16;
+    }
+    const std::uint32_t result = colour | 0xFF000000u;
+    std::memcpy(out, &result, 4);
+  }
+}
+
 void HsvShifter::runPortable(const std::uint8_t* in, std::uint8_t* out, std::int32_t count) const {
   const Tables& t = tables_;
   for (std::int32_t i = 0; i < count; ++i, in += 4, out += 4) {

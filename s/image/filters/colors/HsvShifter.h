@@ -28,6 +28,21 @@ class HsvShifter {
   // The same without the vector unit.
   void runPortable(const std::uint8_t* in, std::uint8_t* out, std::int32_t count) const;
 
+  // The rule in two steps, for a picture that gets several shifts. Most of
+  // its work does not depend on the shift: prepare() does that once,
+  // turning opaque pixels into their terms (the largest channel, the
+  // saturation percent and the hue; four bytes a pixel, `in` and `out` may
+  // be the same memory), and runPrepared() gives this shifter's pixels from
+  // them: the bytes run() gives, with alpha 255. Only worth it where the
+  // vector unit has both steps (hasPreparedKernels); elsewhere they still
+  // work, slower than run().
+  static void prepare(const std::uint8_t* in, std::uint8_t* out, std::int32_t count);
+  void runPrepared(const std::uint8_t* prepared, std::uint8_t* out, std::int32_t count) const;
+  static void preparePortable(const std::uint8_t* in, std::uint8_t* out, std::int32_t count);
+  void runPreparedPortable(const std::uint8_t* prepared, std::uint8_t* out,
+                           std::int32_t count) const;
+  static bool hasPreparedKernels();
+
   // Tables that depend on the shifts; 32-bit entries so that vector code can
   // gather them.
   struct Tables {
@@ -74,6 +89,13 @@ std::int32_t shiftPixelsAvx512(const HsvShifter::Tables& tables, const std::uint
                                std::uint8_t* out, std::int32_t count);
 std::int32_t shiftPixelsAvx512Fp16(const HsvShifter::Tables& tables, const std::uint8_t* in,
                                    std::uint8_t* out, std::int32_t count);
+// The two steps of HsvShifter::prepare and runPrepared in the vector unit,
+// 32 pixels a step (AVX-512 with half precision); each returns how many it
+// converted, 0 where the processor or the compiler lacks the unit.
+bool hasPreparedKernels();
+std::int32_t preparePixelsWide(const std::uint8_t* in, std::uint8_t* out, std::int32_t count);
+std::int32_t shiftPreparedWide(const HsvShifter::Tables& tables, const std::uint8_t* in,
+                               std::uint8_t* out, std::int32_t count);
 // Like shiftPixelsWide with stores that bypass the cache, by the AVX-512
 // kernels only (0 without them); `out` must be 64-byte aligned.
 std::int32_t shiftPixelsStreaming(const HsvShifter::Tables& tables, const std::uint8_t* in,

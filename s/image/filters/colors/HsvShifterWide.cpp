@@ -255,11 +255,13 @@ TINTERY_AVX512 std::int32_t shiftAvx512(const HsvShifter::Tables& t, const std::
 #define TINTERY_AVX512FP16 __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512fp16")))
 
 // Permute indices: the blue, green and red bytes of 32 pixels held in two
-// registers into the low bytes of 16-bit lanes; and the 16-bit halves of
-// pixels 0 to 15 and 16 to 31 of two registers into 32-bit lanes.
+// registers into the low bytes of 16-bit lanes; the 16-bit halves of pixels
+// 0 to 15 and 16 to 31 of two registers into 32-bit lanes; and back, the
+// low and the high halves of 32 pixels' 32-bit lanes into 16-bit lanes.
 struct WideIndices {
   alignas(64) std::uint8_t channel[3][64];
   alignas(64) std::uint16_t half[2][32];
+  alignas(64) std::uint16_t split[2][32];
 };
 
 constexpr WideIndices makeWideIndices() {
@@ -275,6 +277,8 @@ constexpr WideIndices makeWideIndices() {
       indices.half[part][2 * p] = static_cast<std::uint16_t>(16 * part + p);
       indices.half[part][2 * p + 1] = static_cast<std::uint16_t>(32 + 16 * part + p);
     }
+    for (int w = 0; w < 32; ++w)
+      indices.split[part][w] = static_cast<std::uint16_t>(2 * w + part);
   }
   return indices;
 }
@@ -298,34 +302,167 @@ TINTERY_AVX512FP16 inline __m512i divide16(__m512i a, __m512i d) {
   return _mm512_mask_add_epi16(q, _mm512_cmpge_epi16_mask(rest, d), q, words(1));
 }
 
+// The terms of 32 pixels that no shift changes, in 16-bit lanes: the
+// largest channel, the saturation percent before the shift and the hue in
+// degrees (0 to 360; 360 stands for 0).
+struct Terms {
+  __m512i max, saturation, hue;
+};
+
+TINTERY_AVX512FP16 inline Terms termsOf(__m512i first, __m512i second) {
+  const __mmask64 lowBytes = 0x5555555555555555ull;
+  const __m512i one = words(1);
+  const __m512i b = _mm512_maskz_permutex2var_epi8(
+      lowBytes, first, _mm512_load_si512(WIDE_INDICES.channel[0]), second);
+  const __m512i g = _mm512_maskz_permutex2var_epi8(
+      lowBytes, first, _mm512_load_si512(WIDE_INDICES.channel[1]), second);
+  const __m512i r = _mm512_maskz_permutex2var_epi8(
+      lowBytes, first, _mm512_load_si512(WIDE_INDICES.channel[2]), second);
+
+  const __m512i max = _mm512_max_epu16(r, _mm512_max_epu16(g, b));
+  const __m512i min = _mm512_min_epu16(r, _mm512_min_epu16(g, b));
+  const __m512i delta = _mm512_sub_epi16(max, min);
+  const __m512i saturation =
+      divide16(_mm512_mullo_epi16(delta, words(100)), _mm512_max_epu16(max, one));
+
+  // Hue: the numerator within its sector and the sector's start.
+  const __mmask32 redMax = _mm512_cmpeq_epi16_mask(r, max);
+  const __mmask32 greenMax = _kandn_mask32(redMax, _mm512_cmpeq_epi16_mask(g, max));
+  const __mmask32 below = _kand_mask32(redMax, _mm512_cmpgt_epu16_mask(b, g));
+  __m512i numerator = _mm512_sub_epi16(_mm512_add_epi16(r, delta), g);
+  numerator = _mm512_mask_sub_epi16(numerator, greenMax, _mm512_add_epi16(b, delta), r);
+  numerator = _mm512_mask_abs_epi16(numerator, redMax, _mm512_sub_epi16(g, b));
+  const __m512i quotient =
+      divide16(_mm512_mullo_epi16(numerator, words(60)), _mm512_max_epu16(delta, one));
+  const __m512i start = _mm512_mask_blend_epi16(greenMax, words(180), words(60));
+  __m512i h = _mm512_mask_add_epi16(quotient, _knot_mask32(redMax), quotient, start);
+  h = _mm512_mask_sub_epi16(h, below, words(360), h);
+  return {max, saturation, h};
+}
+
+// The tables of a shift as the 32-pixel kernels use them.
+struct WideTables {
+  __m512i value0, value1, value2, value3, saturation0, saturation1, picksLow, picksHigh, turn;
+};
+
+TINTERY_AVX512FP16 inline WideTables wideTablesOf(const HsvShifter::Tables& t) {
+  WideTables w;
+  w.value0 = _mm512_loadu_si512(t.valueBytes.data());
+  w.value1 = _mm512_loadu_si512(t.valueBytes.data() + 64);
+  w.value2 = _mm512_loadu_si512(t.valueBytes.data() + 128);
+  w.value3 = _mm512_loadu_si512(t.valueBytes.data() + 192);
+  w.saturation0 = _mm512_loadu_si512(t.saturationBytes.data());
+  w.saturation1 = _mm512_loadu_si512(t.saturationBytes.data() + 64);
+  // The shuffle controls per sector, split into their 16-bit halves.
+  const __m512i picks = _mm512_loadu_si512(t.sectorPicks.data());
+  w.picksLow = _mm512_zextsi256_si512(_mm512_cvtepi32_epi16(picks));
+  w.picksHigh = _mm512_zextsi256_si512(_mm512_cvtepi32_epi16(_mm512_srli_epi32(picks, 16)));
+  w.turn = words(static_cast<int>(t.turn));
+  return w;
+}
+
+// The shifted colours of 32 pixels from their terms: blue, green and red in
+// the low three bytes of each 32-bit lane, pixels 0 to 15 in colours[0] and
+// 16 to 31 in colours[1]; the fourth byte is zero.
+TINTERY_AVX512FP16 inline void coloursOf(const Terms& terms, const WideTables& w,
+                                         __m512i colours[2]) {
+  const __mmask64 lowBytes = 0x5555555555555555ull;
+  const __m512i max = terms.max;
+  const __mmask64 upperHalf = _mm512_test_epi8_mask(max, words(0x80));
+  const __m512i v = _mm512_mask_blend_epi8(
+      upperHalf, _mm512_maskz_permutex2var_epi8(lowBytes, w.value0, max, w.value1),
+      _mm512_maskz_permutex2var_epi8(lowBytes, w.value2, max, w.value3));
+  const __m512i s =
+      _mm512_maskz_permutex2var_epi8(lowBytes, w.saturation0, terms.saturation, w.saturation1);
+
+  // The shifted hue (below 720, not wrapped), its sector and offset k.
+  const __m512i shifted = _mm512_add_epi16(terms.hue, w.turn);
+  const __m512i sector = _mm512_mulhi_epu16(shifted, words(1093));
+  const __m512i k = _mm512_sub_epi16(shifted, _mm512_mullo_epi16(sector, words(60)));
+
+  const __m512i m = _mm512_srli_epi16(
+      _mm512_mulhi_epu16(_mm512_mullo_epi16(_mm512_sub_epi16(words(100), s), v), words(41944)), 6);
+  const __m512i f = _mm512_srli_epi16(
+      _mm512_mulhi_epu16(_mm512_mullo_epi16(k, _mm512_sub_epi16(v, m)), words(17477)), 4);
+  // (v, m) and (v rising, v falling) in 16-bit halves, then per pixel. A
+  // grey pixel (s = 0) has m = v and f = 0, so every pick gives v.
+  const __m512i low = _mm512_or_si512(v, _mm512_slli_epi16(m, 8));
+  const __m512i high =
+      _mm512_or_si512(_mm512_add_epi16(m, f), _mm512_slli_epi16(_mm512_sub_epi16(v, f), 8));
+  const __m512i controlLow = _mm512_permutexvar_epi16(sector, w.picksLow);
+  const __m512i controlHigh = _mm512_permutexvar_epi16(sector, w.picksHigh);
+  // vpshufb picks within 128-bit lanes: pixel i's bytes start at 4 * (i % 4).
+  const __m512i laneBytes = _mm512_set4_epi32(0x0C0C0C0C, 0x08080808, 0x04040404, 0);
+  for (int part = 0; part < 2; ++part) {
+    const __m512i halves = _mm512_load_si512(WIDE_INDICES.half[part]);
+    const __m512i choices = _mm512_permutex2var_epi16(low, halves, high);
+    const __m512i control =
+        _mm512_add_epi32(_mm512_permutex2var_epi16(controlLow, halves, controlHigh), laneBytes);
+    colours[part] = _mm512_shuffle_epi8(choices, control);
+  }
+}
+
+TINTERY_AVX512FP16 inline void store512(std::uint8_t* at, __m512i value, bool streaming) {
+  if (streaming) {
+    _mm512_stream_si512(reinterpret_cast<__m512i*>(at), value);
+  } else {
+    _mm512_storeu_si512(at, value);
+  }
+}
+
 TINTERY_AVX512FP16 std::int32_t shiftAvx512Fp16(const HsvShifter::Tables& t, const std::uint8_t* in,
                                                 std::uint8_t* out, std::int32_t count,
                                                 bool streaming) {
-  const __m512i value0 = _mm512_loadu_si512(t.valueBytes.data());
-  const __m512i value1 = _mm512_loadu_si512(t.valueBytes.data() + 64);
-  const __m512i value2 = _mm512_loadu_si512(t.valueBytes.data() + 128);
-  const __m512i value3 = _mm512_loadu_si512(t.valueBytes.data() + 192);
-  const __m512i saturation0 = _mm512_loadu_si512(t.saturationBytes.data());
-  const __m512i saturation1 = _mm512_loadu_si512(t.saturationBytes.data() + 64);
-  // The shuffle controls per sector, split into their 16-bit halves.
-  const __m512i picks = _mm512_loadu_si512(t.sectorPicks.data());
-  const __m512i picksLow = _mm512_zextsi256_si512(_mm512_cvtepi32_epi16(picks));
-  const __m512i picksHigh =
-      _mm512_zextsi256_si512(_mm512_cvtepi32_epi16(_mm512_srli_epi32(picks, 16)));
-  const __m512i blueOf = _mm512_load_si512(WIDE_INDICES.channel[0]);
-  const __m512i greenOf = _mm512_load_si512(WIDE_INDICES.channel[1]);
-  const __m512i redOf = _mm512_load_si512(WIDE_INDICES.channel[2]);
-  const __m512i firstHalf = _mm512_load_si512(WIDE_INDICES.half[0]);
-  const __m512i secondHalf = _mm512_load_si512(WIDE_INDICES.half[1]);
-  // vpshufb picks within 128-bit lanes: pixel i's bytes start at 4 * (i % 4).
-  const __m512i laneBytes = _mm512_set4_epi32(0x0C0C0C0C, 0x08080808, 0x04040404, 0);
+  const WideTables w = wideTablesOf(t);
   const __m512i alphaMask = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
-  const __mmask64 lowBytes = 0x5555555555555555ull;
-  const __m512i highBit = words(0x80);
-  const __m512i one = words(1);
-  const __m512i turn = words(static_cast<int>(t.turn));
-  const __m512i full = words(360);
+  const std::int32_t wide = count & ~31;
+  for (std::int32_t i = 0; i < wide; i += 32) {
+    const std::uint8_t* at = in + i * 4;
+    _mm_prefetch(reinterpret_cast<const char*>(at) + PREFETCH_AHEAD, _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(at) + PREFETCH_AHEAD + 64, _MM_HINT_T0);
+    const __m512i pixels[2] = {_mm512_loadu_si512(at), _mm512_loadu_si512(at + 64)};
+    __m512i colours[2];
+    coloursOf(termsOf(pixels[0], pixels[1]), w, colours);
+    for (int part = 0; part < 2; ++part) {
+      // Colour bytes from the shift, alpha from the pixel; alpha 0 keeps
+      // the pixel.
+      __m512i result = _mm512_ternarylogic_epi32(alphaMask, pixels[part], colours[part], 0xCA);
+      result = _mm512_mask_mov_epi32(result, _mm512_testn_epi32_mask(pixels[part], alphaMask),
+                                     pixels[part]);
+      store512(out + i * 4 + part * 64, result, streaming);
+    }
+  }
+  return wide;
+}
 
+// The terms of opaque pixels, four bytes each: the largest channel in byte
+// 0, the saturation percent in byte 1, the hue in bytes 2 and 3.
+TINTERY_AVX512FP16 std::int32_t prepareAvx512Fp16(const std::uint8_t* in, std::uint8_t* out,
+                                                  std::int32_t count) {
+  const std::int32_t wide = count & ~31;
+  for (std::int32_t i = 0; i < wide; i += 32) {
+    const std::uint8_t* at = in + i * 4;
+    _mm_prefetch(reinterpret_cast<const char*>(at) + PREFETCH_AHEAD, _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(at) + PREFETCH_AHEAD + 64, _MM_HINT_T0);
+    const Terms terms = termsOf(_mm512_loadu_si512(at), _mm512_loadu_si512(at + 64));
+    const __m512i low = _mm512_or_si512(terms.max, _mm512_slli_epi16(terms.saturation, 8));
+    for (int part = 0; part < 2; ++part) {
+      const __m512i halves = _mm512_load_si512(WIDE_INDICES.half[part]);
+      _mm512_storeu_si512(out + i * 4 + part * 64,
+                          _mm512_permutex2var_epi16(low, halves, terms.hue));
+    }
+  }
+  return wide;
+}
+
+// Opaque shifted pixels from the terms prepareAvx512Fp16 wrote.
+TINTERY_AVX512FP16 std::int32_t shiftPreparedAvx512Fp16(const HsvShifter::Tables& t,
+                                                        const std::uint8_t* in, std::uint8_t* out,
+                                                        std::int32_t count) {
+  const WideTables w = wideTablesOf(t);
+  const __m512i alphaMask = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m512i evenWords = _mm512_load_si512(WIDE_INDICES.split[0]);
+  const __m512i oddWords = _mm512_load_si512(WIDE_INDICES.split[1]);
   const std::int32_t wide = count & ~31;
   for (std::int32_t i = 0; i < wide; i += 32) {
     const std::uint8_t* at = in + i * 4;
@@ -333,67 +470,15 @@ TINTERY_AVX512FP16 std::int32_t shiftAvx512Fp16(const HsvShifter::Tables& t, con
     _mm_prefetch(reinterpret_cast<const char*>(at) + PREFETCH_AHEAD + 64, _MM_HINT_T0);
     const __m512i first = _mm512_loadu_si512(at);
     const __m512i second = _mm512_loadu_si512(at + 64);
-    const __m512i b = _mm512_maskz_permutex2var_epi8(lowBytes, first, blueOf, second);
-    const __m512i g = _mm512_maskz_permutex2var_epi8(lowBytes, first, greenOf, second);
-    const __m512i r = _mm512_maskz_permutex2var_epi8(lowBytes, first, redOf, second);
-
-    const __m512i max = _mm512_max_epu16(r, _mm512_max_epu16(g, b));
-    const __m512i min = _mm512_min_epu16(r, _mm512_min_epu16(g, b));
-    const __m512i delta = _mm512_sub_epi16(max, min);
-    const __mmask64 upperHalf = _mm512_test_epi8_mask(max, highBit);
-    const __m512i v = _mm512_mask_blend_epi8(
-        upperHalf, _mm512_maskz_permutex2var_epi8(lowBytes, value0, max, value1),
-        _mm512_maskz_permutex2var_epi8(lowBytes, value2, max, value3));
-    const __m512i rawS =
-        divide16(_mm512_mullo_epi16(delta, words(100)), _mm512_max_epu16(max, one));
-    const __m512i s = _mm512_maskz_permutex2var_epi8(lowBytes, saturation0, rawS, saturation1);
-
-    // Hue: the numerator within its sector and the sector's start.
-    const __mmask32 redMax = _mm512_cmpeq_epi16_mask(r, max);
-    const __mmask32 greenMax = _kandn_mask32(redMax, _mm512_cmpeq_epi16_mask(g, max));
-    const __mmask32 below = _kand_mask32(redMax, _mm512_cmpgt_epu16_mask(b, g));
-    __m512i numerator = _mm512_sub_epi16(_mm512_add_epi16(r, delta), g);
-    numerator = _mm512_mask_sub_epi16(numerator, greenMax, _mm512_add_epi16(b, delta), r);
-    numerator = _mm512_mask_abs_epi16(numerator, redMax, _mm512_sub_epi16(g, b));
-    const __m512i quotient =
-        divide16(_mm512_mullo_epi16(numerator, words(60)), _mm512_max_epu16(delta, one));
-    const __m512i start = _mm512_mask_blend_epi16(greenMax, words(180), words(60));
-    __m512i h = _mm512_mask_add_epi16(quotient, _knot_mask32(redMax), quotient, start);
-    h = _mm512_mask_sub_epi16(h, below, full, h);
-
-    // The shifted hue (below 720, not wrapped), its sector and offset k.
-    const __m512i shifted = _mm512_add_epi16(h, turn);
-    const __m512i sector = _mm512_mulhi_epu16(shifted, words(1093));
-    const __m512i k = _mm512_sub_epi16(shifted, _mm512_mullo_epi16(sector, words(60)));
-
-    const __m512i m = _mm512_srli_epi16(
-        _mm512_mulhi_epu16(_mm512_mullo_epi16(_mm512_sub_epi16(words(100), s), v), words(41944)),
-        6);
-    const __m512i f = _mm512_srli_epi16(
-        _mm512_mulhi_epu16(_mm512_mullo_epi16(k, _mm512_sub_epi16(v, m)), words(17477)), 4);
-    // (v, m) and (v rising, v falling) in 16-bit halves, then per pixel.
-    const __m512i low = _mm512_or_si512(v, _mm512_slli_epi16(m, 8));
-    const __m512i high =
-        _mm512_or_si512(_mm512_add_epi16(m, f), _mm512_slli_epi16(_mm512_sub_epi16(v, f), 8));
-    const __m512i controlLow = _mm512_permutexvar_epi16(sector, picksLow);
-    const __m512i controlHigh = _mm512_permutexvar_epi16(sector, picksHigh);
-
-    const __m512i pixels[2] = {first, second};
-    const __m512i halves[2] = {firstHalf, secondHalf};
-    for (int part = 0; part < 2; ++part) {
-      const __m512i choices = _mm512_permutex2var_epi16(low, halves[part], high);
-      const __m512i control = _mm512_add_epi32(
-          _mm512_permutex2var_epi16(controlLow, halves[part], controlHigh), laneBytes);
-      const __m512i colour = _mm512_shuffle_epi8(choices, control);
-      __m512i result = _mm512_ternarylogic_epi32(alphaMask, pixels[part], colour, 0xCA);
-      result = _mm512_mask_mov_epi32(result, _mm512_testn_epi32_mask(pixels[part], alphaMask),
-                                     pixels[part]);
-      if (streaming) {
-        _mm512_stream_si512(reinterpret_cast<__m512i*>(out + i * 4 + part * 64), result);
-      } else {
-        _mm512_storeu_si512(out + i * 4 + part * 64, result);
-      }
-    }
+    const __m512i low = _mm512_permutex2var_epi16(first, evenWords, second);
+    Terms terms;
+    terms.max = _mm512_and_si512(low, words(0xFF));
+    terms.saturation = _mm512_srli_epi16(low, 8);
+    terms.hue = _mm512_permutex2var_epi16(first, oddWords, second);
+    __m512i colours[2];
+    coloursOf(terms, w, colours);
+    for (int part = 0; part < 2; ++part)
+      _mm512_storeu_si512(out + i * 4 + part * 64, _mm512_or_si512(colours[part], alphaMask));
   }
   return wide;
 }
@@ -435,6 +520,38 @@ std::int32_t shiftPixelsAvx512Fp16(const HsvShifter::Tables& tables, const std::
                                    std::uint8_t* out, std::int32_t count) {
 #if TINTERY_HAS_AVX512FP16
   return hasAvx512Fp16() ? shiftAvx512Fp16(tables, in, out, count, false) : 0;
+#else
+  (void)tables;
+  (void)in;
+  (void)out;
+  (void)count;
+  return 0;
+#endif
+}
+
+bool hasPreparedKernels() {
+#if TINTERY_HAS_AVX512FP16
+  return hasAvx512Fp16();
+#else
+  return false;
+#endif
+}
+
+std::int32_t preparePixelsWide(const std::uint8_t* in, std::uint8_t* out, std::int32_t count) {
+#if TINTERY_HAS_AVX512FP16
+  return hasAvx512Fp16() ? prepareAvx512Fp16(in, out, count) : 0;
+#else
+  (void)in;
+  (void)out;
+  (void)count;
+  return 0;
+#endif
+}
+
+std::int32_t shiftPreparedWide(const HsvShifter::Tables& tables, const std::uint8_t* in,
+                               std::uint8_t* out, std::int32_t count) {
+#if TINTERY_HAS_AVX512FP16
+  return hasAvx512Fp16() ? shiftPreparedAvx512Fp16(tables, in, out, count) : 0;
 #else
   (void)tables;
   (void)in;
@@ -491,6 +608,19 @@ std::int32_t shiftPixelsAvx512Fp16(const HsvShifter::Tables&, const std::uint8_t
 
 std::int32_t shiftPixelsStreaming(const HsvShifter::Tables&, const std::uint8_t*, std::uint8_t*,
                                   std::int32_t) {
+  return 0;
+}
+
+bool hasPreparedKernels() {
+  return false;
+}
+
+std::int32_t preparePixelsWide(const std::uint8_t*, std::uint8_t*, std::int32_t) {
+  return 0;
+}
+
+std::int32_t shiftPreparedWide(const HsvShifter::Tables&, const std::uint8_t*, std::uint8_t*,
+                               std::int32_t) {
   return 0;
 }
 

@@ -252,6 +252,11 @@ struct VariantJob::LoadedFile {
   // Per picture: whether the source has pixels that are not opaque. The
   // filter never changes alpha, so this holds for every variant.
   std::vector<char> transparent;
+  // Whether the variants go to the JPEG encoder in strips (see
+  // takesJpegStrips), and whether the picture then holds the colour rule's
+  // prepared terms instead of its colours (see HsvShifter::prepare).
+  bool jpegStrips = false;
+  bool prepared = false;
   // A file read only in part: the codec's words.
   std::string warning;
 };
@@ -383,6 +388,20 @@ VariantJob::LoadedFile VariantJob::load(std::u16string_view entry) const {
   for (std::int32_t e = 0; e < file.set->getCount(); ++e) {
     file.transparent[static_cast<std::size_t>(e)] =
         !opaqueFormat && file.set->get(e)->anyTransparentPixel() ? 1 : 0;
+  }
+  // One opaque JPEG picture is encoded in strips, shifted as the encoder
+  // asks for them. With several variants and the vector unit for it, the
+  // part of the colour rule that no shift changes is done once here, over
+  // the picture itself: its colours are needed no more.
+  file.jpegStrips = opaqueFormat && file.set->getCount() == 1 && file.transparent[0] == 0 &&
+                    file.set->get(0)->getPixels() != nullptr;
+  if (file.jpegStrips && setting_.shifts.getLength() > 1 &&
+      filters::colors::HsvShifter::hasPreparedKernels()) {
+    BufferedImage* picture = file.set->get(0);
+    for (std::int32_t y = 0; y < picture->getHeight(); ++y)
+      filters::colors::HsvShifter::prepare(picture->getRow(y), picture->getRow(y),
+                                           picture->getWidth());
+    file.prepared = true;
   }
   return file;
 }
@@ -526,8 +545,7 @@ VariantJob::FileRun* VariantJob::startFile(LoadedFile& file, std::int32_t index,
       outcome.cancelled = true;
       // Nor is one that waited in line while the run was cancelled.
       if (!r->diskFull.load() && !isCancelled()) {
-        outcome = writeVariant(*r->file.codec, *r->file.set, r->file.transparent, *r->file.source,
-                               r->folder, j, r->shifted[static_cast<std::size_t>(worker)]);
+        outcome = writeVariant(r->file, r->folder, j, r->shifted[static_cast<std::size_t>(worker)]);
       }
       if (isDiskFull(outcome.error)) r->diskFull.store(true);
       std::lock_guard<std::mutex> lock(r->lock);
@@ -606,12 +624,12 @@ void VariantJob::finishOldest() {
   if (!underWay_.empty()) underWay_.front()->events.release();
 }
 
-VariantJob::VariantOutcome VariantJob::writeVariant(IEncodedImage& codec,
-                                                    const BufferedImageSet& set,
-                                                    const std::vector<char>& transparent,
-                                                    const file::IPath& source,
-                                                    VariantFolder& folder, std::int32_t j,
+VariantJob::VariantOutcome VariantJob::writeVariant(LoadedFile& file, VariantFolder& folder,
+                                                    std::int32_t j,
                                                     thread::Owned<BufferedImageSet>& shifted) {
+  IEncodedImage& codec = *file.codec;
+  const BufferedImageSet& set = *file.set;
+  const file::IPath& source = *file.source;
   VariantOutcome outcome;
   const std::u16string folderPath = str::nativeToUtf16(folder.path());
   outcome.target = variantFilePath(folderPath, source, setting_, j);
@@ -630,8 +648,7 @@ VariantJob::VariantOutcome VariantJob::writeVariant(IEncodedImage& codec,
   bool wroteAll = false;
   {
     CancellableStream cancellable(*stream, cancelled_);
-    if (std::u16string_view(codec.getExtension()) == u".jpg" && set.getCount() == 1 &&
-        transparent[0] == 0) {
+    if (file.jpegStrips) {
       // An opaque JPEG picture goes to the encoder a strip of rows at a time,
       // each strip shifted as the encoder asks for it: no shifted copy of the
       // picture is made, and the bytes are those of the whole shifted picture.
@@ -645,12 +662,17 @@ VariantJob::VariantOutcome VariantJob::writeVariant(IEncodedImage& codec,
         wroteAll = static_cast<const jpg::win::Jpeg&>(codec).writeRows(
             width, picture->getHeight(),
             [&](std::int32_t y, std::int32_t rows, std::uint8_t* const* strip) {
-              for (std::int32_t i = 0; i < rows; ++i)
-                shifter.run(picture->getRow(y + i), strip[i], width);
+              for (std::int32_t i = 0; i < rows; ++i) {
+                if (file.prepared) {
+                  shifter.runPrepared(picture->getRow(y + i), strip[i], width);
+                } else {
+                  shifter.run(picture->getRow(y + i), strip[i], width);
+                }
+              }
             },
             cancellable, jpegQuality_);
       }
-    } else if (shiftInto(set, transparent, setting_, j, shifted)) {
+    } else if (shiftInto(set, file.transparent, setting_, j, shifted)) {
       encodeAndWrite(codec, *shifted, cancellable, jpegQuality_, encodedAll, wroteAll);
     }
   }

@@ -225,13 +225,10 @@ class VariantJob {
   // file takes while under way.
   std::int32_t workersFor(const win::BufferedImageSet& set, bool& overlap, bool& pipeline,
                           std::int64_t& footprint) const;
-  // Writes variant j of the decoded set through the shifted pictures of the
-  // worker that runs it; touches neither the listener nor the shared set.
-  // `transparent` says per entry whether the source has pixels that are not
-  // opaque.
-  VariantOutcome writeVariant(IEncodedImage& codec, const win::BufferedImageSet& set,
-                              const std::vector<char>& transparent, const file::IPath& source,
-                              VariantFolder& folder, std::int32_t j,
+  // Writes variant j of the loaded file through the shifted pictures of the
+  // worker that runs it; touches neither the listener nor the file's
+  // pictures.
+  VariantOutcome writeVariant(LoadedFile& file, VariantFolder& folder, std::int32_t j,
                               thread::Owned<win::BufferedImageSet>& shifted);
   void sendUpdate(IVariantJobListener& events, std::int32_t fileCount, std::int32_t index,
                   std::int32_t j, std::u16string_view name);
