@@ -24,6 +24,33 @@ namespace {
 constexpr std::uint8_t SECTOR_PICK[6][3] = {{0, 2, 1}, {3, 0, 1}, {1, 0, 2},
                                             {1, 3, 0}, {2, 1, 0}, {0, 1, 3}};
 
+// The hue in degrees of a colour that is not grey (delta > 0). The green and
+// blue cases add 120 and 240 to a quotient that may be negative; adding 2 or
+// 4 times delta to the numerator instead keeps it non-negative and gives the
+// same floor. The red case truncates toward zero, so a quotient just below
+// zero is 0, not 359: the result is 0 to 360, and entry 360 of the hue table
+// repeats entry 0.
+std::uint32_t hueOf(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t max,
+                    std::uint32_t delta) {
+  if (r == max) return g >= b ? (g - b) * 60 / delta : 360 - (b - g) * 60 / delta;
+  if (g == max) return (b + 2 * delta - r) * 60 / delta;
+  return (r + 4 * delta - g) * 60 / delta;
+}
+
+// Blue, green and red (bytes 0 to 2) of the shifted colour from its value
+// byte v, its saturation percent s after the shift and its hue h before it
+// (0 to 360).
+std::uint32_t colourOf(const HsvShifter::Tables& t, std::uint32_t v, std::uint32_t s,
+                       std::uint32_t h) {
+  if (s == 0) return v * 0x010101;  // grey
+  const std::uint32_t step = t.hue[h];
+  const std::uint32_t m = (100 - s) * v / 100;
+  const std::uint32_t f = (step & 0xFF) * (v - m) / 60;
+  const std::uint32_t choices = v | m << 8 | (m + f) << 16 | (v - f) << 24;
+  return ((choices >> (step >> 24)) & 0xFF) | ((choices >> ((step >> 16) & 0xFF)) & 0xFF) << 8 |
+         ((choices >> ((step >> 8) & 0xFF)) & 0xFF) << 16;
+}
+
 }  // namespace
 
 HsvShifter::HsvShifter(std::int32_t dh, std::int32_t ds, std::int32_t dv) {
@@ -94,17 +121,8 @@ void HsvShifter::preparePortable(const std::uint8_t* in, std::uint8_t* out, std:
     const std::uint32_t max = std::max(r, std::max(g, b));
     const std::uint32_t delta = max - std::min(r, std::min(g, b));
     const std::uint32_t saturation = max == 0 ? 0 : delta * 100 / max;
-    // The hue as the one-step rule has it (see runPortable); 0 for grey.
-    std::uint32_t h = 0;
-    if (delta == 0) {
-      h = 0;
-    } else if (r == max) {
-      h = g >= b ? (g - b) * 60 / delta : 360 - (b - g) * 60 / delta;
-    } else if (g == max) {
-      h = (b + 2 * delta - r) * 60 / delta;
-    } else {
-      h = (r + 4 * delta - g) * 60 / delta;
-    }
+    // A grey colour's hue is never used: 0.
+    const std::uint32_t h = delta == 0 ? 0 : hueOf(r, g, b, max, delta);
     const std::uint32_t terms = max | saturation << 8 | h << 16;
     std::memcpy(out, &terms, 4);
   }
@@ -118,17 +136,8 @@ void HsvShifter::runPreparedPortable(const std::uint8_t* prepared, std::uint8_t*
     std::memcpy(&terms, prepared, 4);
     const std::uint32_t v = t.value[terms & 0xFF];
     const std::uint32_t s = t.saturation[std::min<std::uint32_t>((terms >> 8) & 0xFF, 100)];
-    std::uint32_t colour = v * 0x010101;  // grey
-    if (s != 0) {
-      const std::uint32_t step = t.hue[std::min<std::uint32_t>(terms >> 16, 360)];
-      const std::uint32_t m = (100 - s) * v / 100;
-      const std::uint32_t f = (step & 0xFF) * (v - m) / 60;
-      const std::uint32_t choices = v | m << 8 | (m + f) << 16 | (v - f) << 24;
-      colour = ((choices >> (step >> 24)) & 0xFF) |
-               ((choices >> ((step >> 16) & 0xFF)) & 0xFF) << 8 |
-               ((choices >> ((step >> 8) & 0xFF)) & 0xFF) << 16;
-    }
-    const std::uint32_t result = colour | 0xFF000000u;
+    const std::uint32_t result =
+        colourOf(t, v, s, std::min<std::uint32_t>(terms >> 16, 360)) | 0xFF000000u;
     std::memcpy(out, &result, 4);
   }
 }
@@ -146,29 +155,9 @@ void HsvShifter::runPortable(const std::uint8_t* in, std::uint8_t* out, std::int
       const std::uint32_t delta = max - min;
       const std::uint32_t v = t.value[max];
       const std::uint32_t s = max == 0 ? 0 : t.saturation[delta * 100 / max];
-      std::uint32_t colour = v * 0x010101;  // grey
-      if (s != 0) {
-        // Hue in degrees. The green and blue cases add 120 and 240 to a
-        // quotient that may be negative; adding 2 or 4 times delta to the
-        // numerator instead keeps it non-negative and gives the same floor.
-        // The red case truncates toward zero, so a quotient just below zero
-        // is 0, not 359 (entry 360 of the hue table repeats entry 0).
-        std::uint32_t h;
-        if (r == max) {
-          h = g >= b ? (g - b) * 60 / delta : 360 - (b - g) * 60 / delta;
-        } else if (g == max) {
-          h = (b + 2 * delta - r) * 60 / delta;
-        } else {
-          h = (r + 4 * delta - g) * 60 / delta;
-        }
-        const std::uint32_t step = t.hue[h];
-        const std::uint32_t m = (100 - s) * v / 100;
-        const std::uint32_t f = (step & 0xFF) * (v - m) / 60;
-        const std::uint32_t choices = v | m << 8 | (m + f) << 16 | (v - f) << 24;
-        colour = ((choices >> (step >> 24)) & 0xFF) |
-                 ((choices >> ((step >> 16) & 0xFF)) & 0xFF) << 8 |
-                 ((choices >> ((step >> 8) & 0xFF)) & 0xFF) << 16;
-      }
+      // A colour that keeps some saturation has delta > 0.
+      const std::uint32_t h = s == 0 ? 0 : hueOf(r, g, b, max, delta);
+      const std::uint32_t colour = colourOf(t, v, s, h);
       result = colour | (pixel & 0xFF000000u);
     }
     std::memcpy(out, &result, 4);

@@ -307,17 +307,20 @@ void VariantJob::run(const std::vector<std::u16string>& queue) {
   LoadedFile file;
   if (fileCount > 0 && !isCancelled()) file = load(queue[0]);
   for (std::int32_t i = 0; i < fileCount && !isCancelled(); ++i) {
+    // What the file's run allows, read now: finishing it lets the run go.
     const FileRun* current = startFile(file, i, fileCount);
+    const bool overlap = current == nullptr || current->overlap;
+    const bool pipeline = current == nullptr || current->pipeline;
     // With one worker every variant is written by now. The file's pictures
     // are let go before the next file is loaded.
-    if (current != nullptr && !current->overlap) finishUnderWay();
+    if (!overlap) finishUnderWay();
     // Otherwise the next file is read while the workers write the variants.
     LoadedFile next;
     if (i + 1 < fileCount && !isCancelled()) next = load(queue[i + 1]);
     // A file whose variants may not run beside the next one's ends first;
     // otherwise only the files already done end now, and the next file's
     // variants join those still being written.
-    if (current != nullptr && !current->pipeline) {
+    if (!pipeline) {
       finishUnderWay();
     } else {
       finishReady();
