@@ -65,7 +65,10 @@ std::int32_t saturate(std::int64_t value) {
 // encoder; the filter never changes alpha, so `transparent` (per entry,
 // measured once on the source) says it. False when a filter or a picture
 // could not be had.
-bool shiftInto(const BufferedImageSet& set, const std::vector<char>& transparent,
+//
+// `prepared`: the set is one opaque picture holding the colour rule's
+// prepared terms (see HsvShifter::prepare), which give the same pixels.
+bool shiftInto(const BufferedImageSet& set, const std::vector<char>& transparent, bool prepared,
                const HSVSetting& setting, std::int32_t j,
                thread::Owned<BufferedImageSet>& shifted) {
   if (shifted == nullptr) {
@@ -74,6 +77,22 @@ bool shiftInto(const BufferedImageSet& set, const std::vector<char>& transparent
     shifted->setAnimation(set.isAnimated(), set.getLoopCount());
   }
   const bool fresh = shifted->getCount() == 0;
+  if (prepared) {
+    thread::Owned<filters::colors::Hsv> filter = thread::own(makeShiftFilter(setting, j));
+    BufferedImage* source = set.get(0);
+    if (filter == nullptr || source == nullptr) return false;
+    const std::int32_t width = source->getWidth();
+    const std::int32_t height = source->getHeight();
+    BufferedImage* target = fresh ? BufferedImage::create(width, height) : shifted->get(0);
+    if (target == nullptr) return false;
+    const filters::colors::HsvShifter shifter(filter->hueShift, filter->saturationShift,
+                                              filter->valueShift);
+    for (std::int32_t y = 0; y < height; ++y)
+      shifter.runPrepared(source->getRow(y), target->getRow(y), width);
+    target->setHasAlpha(false);
+    if (fresh) shifted->add(target, set.getBitsPerPixel(0), set.getDelay(0), set.getDisposal(0));
+    return true;
+  }
   for (std::int32_t e = 0; e < set.getCount(); ++e) {
     thread::Owned<filters::colors::Hsv> filter = thread::own(makeShiftFilter(setting, j));
     if (filter == nullptr) return false;
@@ -252,8 +271,8 @@ struct VariantJob::LoadedFile {
   // Per picture: whether the source has pixels that are not opaque. The
   // filter never changes alpha, so this holds for every variant.
   std::vector<char> transparent;
-  // Whether the variants go to the JPEG encoder in strips (see
-  // takesJpegStrips), and whether the picture then holds the colour rule's
+  // Whether the variants go to the JPEG encoder in strips (one opaque JPEG
+  // picture), and whether the one opaque picture holds the colour rule's
   // prepared terms instead of its colours (see HsvShifter::prepare).
   bool jpegStrips = false;
   bool prepared = false;
@@ -393,12 +412,14 @@ VariantJob::LoadedFile VariantJob::load(std::u16string_view entry) const {
         !opaqueFormat && file.set->get(e)->anyTransparentPixel() ? 1 : 0;
   }
   // One opaque JPEG picture is encoded in strips, shifted as the encoder
-  // asks for them. With several variants and the vector unit for it, the
-  // part of the colour rule that no shift changes is done once here, over
-  // the picture itself: its colours are needed no more.
-  file.jpegStrips = opaqueFormat && file.set->getCount() == 1 && file.transparent[0] == 0 &&
-                    file.set->get(0)->getPixels() != nullptr;
-  if (file.jpegStrips && setting_.shifts.getLength() > 1 &&
+  // asks for them. For one opaque picture with several variants, and the
+  // vector unit for it, the part of the colour rule that no shift changes is
+  // done once here, over the picture itself: its colours are needed no more.
+  const bool oneOpaquePicture = file.set->getCount() == 1 && !file.set->isAnimated() &&
+                                file.transparent[0] == 0 &&
+                                file.set->get(0)->getPixels() != nullptr;
+  file.jpegStrips = opaqueFormat && oneOpaquePicture;
+  if (oneOpaquePicture && setting_.shifts.getLength() > 1 &&
       filters::colors::HsvShifter::hasPreparedKernels()) {
     BufferedImage* picture = file.set->get(0);
     for (std::int32_t y = 0; y < picture->getHeight(); ++y)
@@ -675,7 +696,7 @@ VariantJob::VariantOutcome VariantJob::writeVariant(LoadedFile& file, VariantFol
             },
             cancellable, jpegQuality_);
       }
-    } else if (shiftInto(set, file.transparent, setting_, j, shifted)) {
+    } else if (shiftInto(set, file.transparent, file.prepared, setting_, j, shifted)) {
       encodeAndWrite(codec, *shifted, cancellable, jpegQuality_, encodedAll, wroteAll);
     }
   }
