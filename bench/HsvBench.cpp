@@ -85,47 +85,37 @@ void FilterHsv(benchmark::State& state) {
 // The way a JPEG variant is written: each strip of 16 rows shifted into a
 // small buffer that stays in the cache, for the encoder to read at once
 // (the encoder itself is left out). Argument 1: 0 for a hue shift alone
-// (a hue variant), 1 for all three shifts.
+// (a hue variant), 1 for all three shifts. Argument 2: 1 to shift from the
+// picture's prepared terms (HsvShifter::prepare, done once per file and
+// left out here), as a file of one opaque picture is shifted where the
+// vector unit has both steps.
 void StripsForTheEncoder(benchmark::State& state) {
-  BufferedImage* source = picture(state);
-  constexpr int STRIP = 16;
-  std::vector<std::uint8_t> strip(static_cast<std::size_t>(WIDTH) * 4 * STRIP);
-  const bool hueOnly = state.range(1) == 0;
-  const s::image::filters::colors::HsvShifter shifter(147, hueOnly ? 0 : -20, hueOnly ? 0 : 15);
-  for (auto _ : state) {
-    for (int y = 0; y < HEIGHT; y += STRIP) {
-      for (int r = 0; r < STRIP && y + r < HEIGHT; ++r)
-        shifter.run(source->getRow(y + r), strip.data() + r * WIDTH * 4, WIDTH);
-      benchmark::DoNotOptimize(strip.data());
-      benchmark::ClobberMemory();
-    }
-  }
-  reportRate(state);
-}
-
-// The same from the picture's prepared terms (HsvShifter::prepare, done once
-// per file and left out here), as a JPEG file's variants are written where
-// the vector unit has both steps. Argument 1 as above.
-void PreparedStripsForTheEncoder(benchmark::State& state) {
   using s::image::filters::colors::HsvShifter;
-  if (!HsvShifter::hasPreparedKernels()) {
+  const bool prepared = state.range(2) != 0;
+  if (prepared && !HsvShifter::hasPreparedKernels()) {
     state.SkipWithError("no vector unit for the prepared terms");
     return;
   }
   BufferedImage* source = picture(state);
-  std::vector<std::uint8_t> terms(static_cast<std::size_t>(WIDTH) * HEIGHT * 4);
-  for (int y = 0; y < HEIGHT; ++y)
-    HsvShifter::prepare(source->getRow(y), terms.data() + std::size_t{4} * WIDTH * y, WIDTH);
+  // The rows shifted: the picture's own, or its prepared terms.
+  std::vector<std::uint8_t> terms(prepared ? std::size_t{4} * WIDTH * HEIGHT : 0);
+  std::vector<const std::uint8_t*> rows(HEIGHT);
+  for (int y = 0; y < HEIGHT; ++y) {
+    rows[y] = source->getRow(y);
+    if (!prepared) continue;
+    std::uint8_t* row = terms.data() + std::size_t{4} * WIDTH * y;
+    HsvShifter::prepare(rows[y], row, WIDTH);
+    rows[y] = row;
+  }
+  const auto shiftRow = prepared ? &HsvShifter::runPrepared : &HsvShifter::run;
   constexpr int STRIP = 16;
   std::vector<std::uint8_t> strip(static_cast<std::size_t>(WIDTH) * 4 * STRIP);
   const bool hueOnly = state.range(1) == 0;
   const HsvShifter shifter(147, hueOnly ? 0 : -20, hueOnly ? 0 : 15);
   for (auto _ : state) {
     for (int y = 0; y < HEIGHT; y += STRIP) {
-      for (int r = 0; r < STRIP && y + r < HEIGHT; ++r) {
-        shifter.runPrepared(terms.data() + std::size_t{4} * WIDTH * (y + r),
-                            strip.data() + r * WIDTH * 4, WIDTH);
-      }
+      for (int r = 0; r < STRIP && y + r < HEIGHT; ++r)
+        (shifter.*shiftRow)(rows[y + r], strip.data() + r * WIDTH * 4, WIDTH);
       benchmark::DoNotOptimize(strip.data());
       benchmark::ClobberMemory();
     }
@@ -168,17 +158,7 @@ void PlainRule(benchmark::State& state) {
 // Argument 0: the photograph-like picture; 1: random colours.
 BENCHMARK(FilterHsv)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(StripsForTheEncoder)
-    ->Args({0, 0})
-    ->Args({0, 1})
-    ->Args({1, 0})
-    ->Args({1, 1})
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0);
-BENCHMARK(PreparedStripsForTheEncoder)
-    ->Args({0, 0})
-    ->Args({0, 1})
-    ->Args({1, 0})
-    ->Args({1, 1})
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 BENCHMARK(PortableLoop)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -162,7 +162,11 @@ void Bitmap::convertRow(std::int32_t y, std::uint8_t* out) const {
       image::win::expandBgrToBgra(in, out, width);
       break;
     default:
-      std::memset(out, 0, static_cast<std::size_t>(width) * 4);
+      // A depth the reader does not know: opaque black.
+      for (std::int32_t x = 0; x < width; ++x, out += 4) {
+        out[0] = out[1] = out[2] = 0;
+        out[3] = 255;
+      }
       break;
   }
 }
@@ -203,13 +207,9 @@ BufferedImage* Bitmap::decodeImage(std::int32_t, IBufferedImage* targetImage) {
     return target;
   }
   const bool keyed = hasTransparentColor();
-  // Rows converted from a palette or from 16 or 24 bits without an alpha
-  // mask are opaque already; a keyed colour, and alpha bytes that were all
-  // zero, are settled here.
-  const std::uint16_t depth = info_.biBitCount;
-  const bool opaqueRows = !alphaInFile && (depth == 1 || depth == 2 || depth == 4 || depth == 8 ||
-                                           depth == 16 || depth == 24);
-  if (opaqueRows && !keyed) {
+  // Rows converted without alpha from the file are opaque already; a keyed
+  // colour, and alpha bytes that were all zero, are settled here.
+  if (!alphaInFile && !keyed) {
     target->setHasAlpha(false);
     return target;
   }

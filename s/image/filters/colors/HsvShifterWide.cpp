@@ -483,6 +483,23 @@ TINTERY_AVX512FP16 std::int32_t shiftPreparedAvx512Fp16(const HsvShifter::Tables
   return wide;
 }
 
+#else
+
+// Without half-precision vectors the 32-pixel kernels convert nothing.
+std::int32_t shiftAvx512Fp16(const HsvShifter::Tables&, const std::uint8_t*, std::uint8_t*,
+                             std::int32_t, bool) {
+  return 0;
+}
+
+std::int32_t prepareAvx512Fp16(const std::uint8_t*, std::uint8_t*, std::int32_t) {
+  return 0;
+}
+
+std::int32_t shiftPreparedAvx512Fp16(const HsvShifter::Tables&, const std::uint8_t*, std::uint8_t*,
+                                     std::int32_t) {
+  return 0;
+}
+
 #endif  // TINTERY_HAS_AVX512FP16
 
 bool hasAvx2() {
@@ -497,12 +514,14 @@ bool hasAvx512() {
   return available;
 }
 
-#if TINTERY_HAS_AVX512FP16
 bool hasAvx512Fp16() {
+#if TINTERY_HAS_AVX512FP16
   static const bool available = hasAvx512() && __builtin_cpu_supports("avx512fp16");
   return available;
-}
+#else
+  return false;
 #endif
+}
 
 }  // namespace
 
@@ -518,47 +537,20 @@ std::int32_t shiftPixelsAvx512(const HsvShifter::Tables& tables, const std::uint
 
 std::int32_t shiftPixelsAvx512Fp16(const HsvShifter::Tables& tables, const std::uint8_t* in,
                                    std::uint8_t* out, std::int32_t count) {
-#if TINTERY_HAS_AVX512FP16
   return hasAvx512Fp16() ? shiftAvx512Fp16(tables, in, out, count, false) : 0;
-#else
-  (void)tables;
-  (void)in;
-  (void)out;
-  (void)count;
-  return 0;
-#endif
 }
 
 bool hasPreparedKernels() {
-#if TINTERY_HAS_AVX512FP16
   return hasAvx512Fp16();
-#else
-  return false;
-#endif
 }
 
 std::int32_t preparePixelsWide(const std::uint8_t* in, std::uint8_t* out, std::int32_t count) {
-#if TINTERY_HAS_AVX512FP16
   return hasAvx512Fp16() ? prepareAvx512Fp16(in, out, count) : 0;
-#else
-  (void)in;
-  (void)out;
-  (void)count;
-  return 0;
-#endif
 }
 
 std::int32_t shiftPreparedWide(const HsvShifter::Tables& tables, const std::uint8_t* in,
                                std::uint8_t* out, std::int32_t count) {
-#if TINTERY_HAS_AVX512FP16
   return hasAvx512Fp16() ? shiftPreparedAvx512Fp16(tables, in, out, count) : 0;
-#else
-  (void)tables;
-  (void)in;
-  (void)out;
-  (void)count;
-  return 0;
-#endif
 }
 
 std::int32_t shiftPixelsWide(const HsvShifter::Tables& tables, const std::uint8_t* in,
@@ -571,9 +563,7 @@ std::int32_t shiftPixelsWide(const HsvShifter::Tables& tables, const std::uint8_
 std::int32_t shiftPixelsStreaming(const HsvShifter::Tables& tables, const std::uint8_t* in,
                                   std::uint8_t* out, std::int32_t count) {
   std::int32_t done = 0;
-#if TINTERY_HAS_AVX512FP16
   if (hasAvx512Fp16()) done = shiftAvx512Fp16(tables, in, out, count, true);
-#endif
   if (hasAvx512()) done += shiftAvx512(tables, in + done * 4, out + done * 4, count - done, true);
   // The streamed stores are ordered before whatever follows.
   if (done > 0) _mm_sfence();

@@ -57,6 +57,14 @@ std::int32_t saturate(std::int64_t value) {
       std::min<std::int64_t>(value, std::numeric_limits<std::int32_t>::max()));
 }
 
+// The colour rule of variant j of the setting; empty when its filter cannot
+// be had.
+std::optional<filters::colors::HsvShifter> shifterFor(const HSVSetting& setting, std::int32_t j) {
+  thread::Owned<filters::colors::Hsv> filter = thread::own(makeShiftFilter(setting, j));
+  if (filter == nullptr) return std::nullopt;
+  return filters::colors::HsvShifter(filter->hueShift, filter->saturationShift, filter->valueShift);
+}
+
 // Writes variant j's pictures of `set` into `shifted`, a set of the same
 // shape that a worker keeps for the whole file: the first call makes its
 // pictures, later calls reuse their memory. Each picture is the colour
@@ -78,17 +86,15 @@ bool shiftInto(const BufferedImageSet& set, const std::vector<char>& transparent
   }
   const bool fresh = shifted->getCount() == 0;
   if (prepared) {
-    thread::Owned<filters::colors::Hsv> filter = thread::own(makeShiftFilter(setting, j));
+    const std::optional<filters::colors::HsvShifter> shifter = shifterFor(setting, j);
     BufferedImage* source = set.get(0);
-    if (filter == nullptr || source == nullptr) return false;
+    if (!shifter || source == nullptr) return false;
     const std::int32_t width = source->getWidth();
     const std::int32_t height = source->getHeight();
     BufferedImage* target = fresh ? BufferedImage::create(width, height) : shifted->get(0);
     if (target == nullptr) return false;
-    const filters::colors::HsvShifter shifter(filter->hueShift, filter->saturationShift,
-                                              filter->valueShift);
     for (std::int32_t y = 0; y < height; ++y)
-      shifter.runPrepared(source->getRow(y), target->getRow(y), width);
+      shifter->runPrepared(source->getRow(y), target->getRow(y), width);
     target->setHasAlpha(false);
     if (fresh) shifted->add(target, set.getBitsPerPixel(0), set.getDelay(0), set.getDisposal(0));
     return true;
@@ -676,23 +682,19 @@ VariantJob::VariantOutcome VariantJob::writeVariant(LoadedFile& file, VariantFol
       // An opaque JPEG picture goes to the encoder a strip of rows at a time,
       // each strip shifted as the encoder asks for it: no shifted copy of the
       // picture is made, and the bytes are those of the whole shifted picture.
-      thread::Owned<filters::colors::Hsv> filter = thread::own(makeShiftFilter(setting_, j));
+      const std::optional<filters::colors::HsvShifter> shifter = shifterFor(setting_, j);
       BufferedImage* picture = set.get(0);
-      if (filter != nullptr && picture != nullptr && picture->getPixels() != nullptr) {
-        const filters::colors::HsvShifter shifter(filter->hueShift, filter->saturationShift,
-                                                  filter->valueShift);
+      if (shifter && picture != nullptr && picture->getPixels() != nullptr) {
+        // From the prepared terms when the picture holds them.
+        const auto shiftRow = file.prepared ? &filters::colors::HsvShifter::runPrepared
+                                            : &filters::colors::HsvShifter::run;
         const std::int32_t width = picture->getWidth();
         encodedAll = true;
         wroteAll = static_cast<const jpg::win::Jpeg&>(codec).writeRows(
             width, picture->getHeight(),
             [&](std::int32_t y, std::int32_t rows, std::uint8_t* const* strip) {
-              for (std::int32_t i = 0; i < rows; ++i) {
-                if (file.prepared) {
-                  shifter.runPrepared(picture->getRow(y + i), strip[i], width);
-                } else {
-                  shifter.run(picture->getRow(y + i), strip[i], width);
-                }
-              }
+              for (std::int32_t i = 0; i < rows; ++i)
+                ((*shifter).*shiftRow)(picture->getRow(y + i), strip[i], width);
             },
             cancellable, jpegQuality_);
       }
